@@ -1,0 +1,115 @@
+// Images and sprite sheets: the overlay kit, converted once for fast blits.
+#include "draw/images.h"
+
+#include <SDL_image.h>
+#include <cstdio>
+
+#include "shell/game_main.h"
+
+OverlayAssets overlayAssets;
+
+namespace
+{
+
+constexpr int fontCellWidth = 15;    // pixels
+constexpr int fontCellHeight = 21;   // pixels
+constexpr int buttonCellSize = 21;   // pixels
+constexpr int pointerCellSize = 96;  // pixels
+constexpr Uint8 keyRed = 0;
+constexpr Uint8 keyGreen = 255;
+constexpr Uint8 keyBlue = 255;
+
+SDL_Rect cell(int x, int y, int w, int h)
+{
+    SDL_Rect r;
+
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
+// One line per unusable image; the game goes on without it.
+SDL_Surface *decode(const char *path)
+{
+    SDL_Surface *decoded = IMG_Load(path);
+
+    if (!decoded)
+        fprintf(stderr, "zorvo: cannot load %s: %s\n", path, IMG_GetError());
+    return decoded;
+}
+
+// Without a window there is no display format to convert to.
+SDL_Surface *convert(SDL_Surface *decoded, SDL_Surface *(*to)(SDL_Surface *))
+{
+    if (!SDL_GetVideoSurface())
+        return nullptr;
+    return to(decoded);
+}
+
+} // namespace
+
+SDL_Surface *loadAlphaImage(const char *path)
+{
+    SDL_Surface *decoded = decode(path);
+
+    if (!decoded)
+        return nullptr;
+
+    SDL_Surface *converted = convert(decoded, SDL_DisplayFormatAlpha);
+    SDL_FreeSurface(decoded);
+    return converted;
+}
+
+SDL_Surface *loadKeyedImage(const char *path)
+{
+    SDL_Surface *decoded = decode(path);
+
+    if (!decoded)
+        return nullptr;
+
+    SDL_Surface *converted = convert(decoded, SDL_DisplayFormat);
+    if (!converted)
+    {
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
+    // Mapped in the converted format: the decoded one may be palettised.
+    Uint32 key = SDL_MapRGB(converted->format, keyRed, keyGreen, keyBlue);
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
+    SDL_FreeSurface(decoded);
+    return converted;
+}
+
+void fillOverlayCells()
+{
+    for (int i = 0; i < fontCellCount; i++)
+        overlayAssets.fontCells[i] = cell(fontCellWidth * i, 0, fontCellWidth, fontCellHeight);
+    for (int row = 0; row < buttonRows; row++)
+    {
+        for (int column = 0; column < buttonColumns; column++)
+        {
+            overlayAssets.buttonCells[row][column] =
+                cell(buttonCellSize * column, buttonCellSize * row, buttonCellSize, buttonCellSize);
+        }
+    }
+    for (int i = 0; i < pointerCellCount; i++)
+        overlayAssets.pointerCells[i] = cell(pointerCellSize * i, 0, pointerCellSize, pointerCellSize);
+}
+
+void loadOverlayAssets()
+{
+    overlayAssets.snapshot = SDL_DisplayFormat(screen);
+    overlayAssets.backdrop = SDL_DisplayFormat(screen);
+    // The overlay runs without either (no fade, no backdrop, no screenshot);
+    // say so once rather than fail later.
+    if (!overlayAssets.snapshot || !overlayAssets.backdrop)
+        fprintf(stderr, "zorvo: cannot make the overlay's surfaces: %s\n", SDL_GetError());
+
+    overlayAssets.fontSheet = loadAlphaImage("Media/Pavilux/Font.png");
+    overlayAssets.buttonSheet = loadAlphaImage("Media/Pavilux/Button.png");
+    overlayAssets.barImage = loadKeyedImage("Media/Pavilux/TopBottomBorder.png");
+    overlayAssets.pointerSheet = loadAlphaImage("Media/Pavilux/Cursor.png");
+    fillOverlayCells();
+}

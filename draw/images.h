@@ -1,0 +1,39 @@
+// The overlay kit's images, their cell tables, and the snapshot and backdrop.
+#ifndef DRAW_IMAGES_H
+#define DRAW_IMAGES_H
+
+#include <SDL.h>
+
+constexpr int fontCellCount = 95;
+constexpr int buttonRows = 2;
+constexpr int buttonColumns = 9;
+constexpr int pointerCellCount = 16;
+
+struct OverlayAssets
+{
+    SDL_Surface *fontSheet;
+    SDL_Rect fontCells[fontCellCount];
+    SDL_Surface *buttonSheet;
+    SDL_Rect buttonCells[buttonRows][buttonColumns];
+    SDL_Surface *barImage;
+    SDL_Surface *pointerSheet;
+    SDL_Rect pointerCells[pointerCellCount];
+    SDL_Surface *snapshot; // the frozen game frame, display format
+    SDL_Surface *backdrop; // its blurred, brightened copy
+};
+
+// Filled once by loadOverlayAssets at start-up; never freed or reloaded.
+// Any image that failed to load is null.
+extern OverlayAssets overlayAssets;
+
+// Decodes path and converts it to the display format with per-pixel alpha;
+// null when the file cannot be decoded or converted.
+SDL_Surface *loadAlphaImage(const char *path);
+// Decodes path into the display format with cyan (0, 255, 255) transparent.
+SDL_Surface *loadKeyedImage(const char *path);
+// Needs screen; makes snapshot and backdrop, loads the kit, fills the cells.
+void loadOverlayAssets();
+// The three cell tables; they depend on nothing but the layout.
+void fillOverlayCells();
+
+#endif

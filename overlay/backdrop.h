@@ -1,0 +1,20 @@
+// The overlay's backdrop: the frozen frame blurred and brightened.
+#ifndef OVERLAY_BACKDROP_H
+#define OVERLAY_BACKDROP_H
+
+#include <cstdint>
+
+constexpr int workWidth = 640;  // pixels
+constexpr int workHeight = 480; // pixels
+
+// An RGB image laid out [x][y][channel]: one column of pixels is contiguous.
+using RgbWork = uint8_t[workWidth][workHeight][3];
+
+// Reads screen, blurs and brightens it in the work images, writes backdrop.
+void buildBackdrop();
+
+// The arithmetic of buildBackdrop on work images: a holds the frame on entry
+// and the finished backdrop colours on return; b is scratch.
+void blurAndBrighten(RgbWork &a, RgbWork &b);
+
+#endif

@@ -1,0 +1,110 @@
+// Overlay screen: everything the overlay shows over its backdrop.
+#include "overlay/overlay_screen.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstring>
+
+#include "draw/font.h"
+#include "draw/images.h"
+#include "overlay/overlay_state.h"
+#include "overlay/screenshot.h"
+#include "overlay/widgets.h"
+#include "shell/game_main.h"
+
+const char *const creditLine = "Zorvo  -  https://zorvo.example.org";
+
+namespace
+{
+
+constexpr int menuClosedY = 595;  // pixels, first button's centre line
+constexpr int menuOpenY = 115;    // pixels
+constexpr int buttonSpacing = 50; // pixels between centre lines
+constexpr int barClosedOffset = 61; // pixels pushed off screen
+constexpr int topBarY = -70;      // pixels, top image row at offset 0
+constexpr int bottomBarY = 419;   // pixels
+constexpr int textRight = 620;    // pixels, where date and clock end
+constexpr int dateY = 18;         // pixels
+constexpr int clockY = 38;        // pixels
+constexpr int creditX = 20;       // pixels
+constexpr int creditY = 442;      // pixels
+constexpr double fullProgress = 100;
+constexpr int noonHour = 12;
+constexpr int yearBase = 1900;
+
+const char *const weekdayNames[] = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char *const monthNames[] = {
+    "January", "February", "March", "April", "May", "June", "July",
+    "August", "September", "October", "November", "December"};
+const char *const dayOrdinals[] = {
+    "", "1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th",
+    "11th", "12th", "13th", "14th", "15th", "16th", "17th", "18th", "19th", "20th",
+    "21st", "22nd", "23rd", "24th", "25th", "26th", "27th", "28th", "29th", "30th", "31st"};
+
+void blitBar(int y)
+{
+    SDL_Rect dest;
+
+    dest.x = 0;
+    dest.y = static_cast<Sint16>(y);
+    dest.w = 0;
+    dest.h = 0;
+    SDL_UpperBlit(overlayAssets.barImage, nullptr, screen, &dest);
+}
+
+void drawEndingAt(int right, int y, const char *text)
+{
+    drawGlyphs(screen, textLeft(right, static_cast<int>(strlen(text)), 3), y, text);
+}
+
+} // namespace
+
+int slidePosition(float progress, int closed, int open)
+{
+    double p = progress;
+
+    return static_cast<int>((fullProgress - p) / fullProgress * closed + p / fullProgress * open);
+}
+
+void formatDate(char *text, size_t size, const struct tm &t)
+{
+    snprintf(text, size, "%s%s%s%s%s%s%d", weekdayNames[t.tm_wday], " ", monthNames[t.tm_mon],
+             " ", dayOrdinals[t.tm_mday], " ", t.tm_year + yearBase);
+}
+
+void formatClock(char *text, size_t size, const struct tm &t)
+{
+    int hour = t.tm_hour;
+    int shown = hour == 0 ? noonHour : hour > noonHour ? hour - noonHour : hour;
+
+    snprintf(text, size, "%d:%02d:%02d %s", shown, t.tm_min, t.tm_sec,
+             hour < noonHour ? "AM" : "PM");
+}
+
+void drawOverlayMenu()
+{
+    int y0 = slidePosition(overlayState.progress, menuClosedY, menuOpenY);
+
+    // All three are drawn and tested every frame, whatever an earlier one did.
+    if (menuButton(y0, "Resume game"))
+        overlayState.open = false;
+    if (menuButton(y0 + buttonSpacing, "Exit"))
+        quitRequested = true;
+    if (menuButton(y0 + 2 * buttonSpacing, "Save BMP screenshot"))
+        saveScreenshot();
+}
+
+void drawOverlayBars()
+{
+    int a = slidePosition(overlayState.progress, barClosedOffset, 0);
+    char text[64];
+
+    blitBar(topBarY - a);
+    formatDate(text, sizeof text, frameLocalTime);
+    drawEndingAt(textRight, dateY - a, text);
+    formatClock(text, sizeof text, frameLocalTime);
+    drawEndingAt(textRight, clockY - a, text);
+    blitBar(bottomBarY + a);
+    drawText(creditX, creditY + a, creditLine, 1);
+}

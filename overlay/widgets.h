@@ -1,0 +1,19 @@
+// Overlay widgets: button frames, labelled buttons and the pointer image.
+#ifndef OVERLAY_WIDGETS_H
+#define OVERLAY_WIDGETS_H
+
+#include <SDL.h>
+#include <cstdint>
+
+// A 342 x 57 frame from the button sheet's row (0 normal, 1 highlighted),
+// anchored at the top-left of its 300 x 15 inside.
+void drawButtonFrame(int x, int y, uint8_t row);
+// A button centred on line y; true on the frame the left button goes down over it.
+bool menuButton(int y, const char *label);
+// The pointer image centred on the mouse, from the second call on.
+void drawPointer();
+
+// Whether the mouse at (mouseX, mouseY) is over a button centred on line y.
+bool buttonHovered(int mouseX, int mouseY, int y);
+
+#endif

@@ -1,0 +1,148 @@
+// The program's spine: opens the window, starts the game and runs the loop.
+#include "shell/game_main.h"
+
+#include <SDL_mixer.h>
+#include <cstdio>
+
+#include "draw/images.h"
+#include "overlay/overlay_screen.h"
+#include "overlay/overlay_state.h"
+#include "overlay/widgets.h"
+#include "shell/input_state.h"
+#include "world/level_map.h"
+#include "world/motion.h"
+#include "world/scene.h"
+
+SDL_Surface *screen;
+FrameClock frameClock;
+bool quitRequested;
+struct tm frameLocalTime;
+
+namespace
+{
+
+constexpr int screenWidth = 640;  // pixels
+constexpr int screenHeight = 480; // pixels
+constexpr int32_t slotMs = 16;    // one pass of the loop, at least
+constexpr int musicVolume = 100;  // of SDL_mixer's 128
+constexpr float startX = 160;     // world units, centre of the world
+constexpr float startY = 120;     // world units
+const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
+
+Mix_Music *music;
+
+// Window-close requests are the only events left that the game acts on;
+// everything updateInput did not take is thrown away here.
+void drainEvents()
+{
+    SDL_Event event;
+
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+    {
+        if (event.type == SDL_QUIT)
+            quitRequested = true;
+    }
+}
+
+} // namespace
+
+int32_t fpsFromFrameMs(int32_t frameMs)
+{
+    // Two endFrame calls inside one millisecond leave no whole quotient;
+    // treating the gap as 1 ms gives the shortest step the motion allows.
+    if (frameMs == 0)
+        frameMs = 1;
+    return static_cast<int32_t>(1000.0 / frameMs);
+}
+
+int32_t pacingDelayMs(int32_t elapsedMs)
+{
+    if (elapsedMs < slotMs)
+        return slotMs - elapsedMs;
+    return 0;
+}
+
+void startGame()
+{
+    Mix_OpenAudio(0, 0, 0, 0);
+    music = Mix_LoadMUS(musicPath);
+    Mix_VolumeMusic(musicVolume);
+    Mix_PlayMusic(music, -1);
+
+    playerBody.x = startX;
+    playerBody.y = startY;
+    levelGeometry.level = 1;
+    loadLevel();
+}
+
+void endFrame()
+{
+    Uint32 now = SDL_GetTicks();
+
+    frameClock.frameMs = static_cast<int32_t>(now - static_cast<Uint32>(frameClock.previousTicks));
+    frameClock.previousTicks = static_cast<int32_t>(now);
+    frameClock.fps = fpsFromFrameMs(frameClock.frameMs);
+
+    updateOverlay();
+    if (overlayState.progress != 0)
+    {
+        time_t t = time(nullptr);
+        struct tm *local = localtime(&t);
+
+        // localtime can fail for absurd clocks; keep the previous reading then.
+        if (local)
+            frameLocalTime = *local;
+        drawOverlayMenu();
+        drawOverlayBars();
+    }
+    drawPointer();
+}
+
+Uint32 runPass()
+{
+    Uint32 frameStart = SDL_GetTicks();
+
+    SDL_PumpEvents();
+    updateInput();
+    if (overlayState.progress == 0)
+    {
+        updatePlayer();
+        drawScene();
+    }
+    endFrame();
+    SDL_Flip(screen);
+    drainEvents();
+    return frameStart;
+}
+
+int gameMain(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+
+    SDL_Init(SDL_INIT_EVERYTHING);
+    SDL_ShowCursor(SDL_DISABLE);
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_DOUBLEBUF);
+    if (!screen)
+    {
+        // Nothing can be drawn without a window; say why in one line.
+        fprintf(stderr, "zorvo: cannot open a %dx%d window: %s\n",
+                screenWidth, screenHeight, SDL_GetError());
+        return 1;
+    }
+    SDL_WM_SetCaption("Zorvo", nullptr);
+
+    startGame();
+    loadOverlayAssets();
+
+    while (!quitRequested)
+    {
+        Uint32 frameStart = runPass();
+        int32_t elapsed = static_cast<int32_t>(SDL_GetTicks() - frameStart);
+        int32_t delay = pacingDelayMs(elapsed);
+
+        if (delay > 0)
+            SDL_Delay(static_cast<Uint32>(delay));
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+// Input state: turns SDL's queued button events into three-valued press states.
+#include "shell/input_state.h"
+
+#include <SDL.h>
+
+InputState inputState;
+
+namespace
+{
+
+// Which field of the event carries the table index for a given event kind.
+int eventIndex(const SDL_Event &event)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return static_cast<int>(event.key.keysym.sym);
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        return event.jbutton.button;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.button;
+    default:
+        return -1;
+    }
+}
+
+// Takes every queued event matching mask, one at a time, and stamps state.
+// A negative count from SDL (an error) ends the drain like an empty queue.
+void drainInto(Uint32 mask, PressState *table, int size, PressState state)
+{
+    SDL_Event event;
+
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, mask) > 0)
+        setPress(table, size, eventIndex(event), state);
+}
+
+// Downs of a kind are applied before its ups, whatever their queue order,
+// so a press and release within one pass always ends Released.
+void updateTable(PressState *table, int size, Uint32 downMask, Uint32 upMask)
+{
+    settlePresses(table, size);
+    drainInto(downMask, table, size, JustPressed);
+    drainInto(upMask, table, size, Released);
+}
+
+} // namespace
+
+void settlePresses(PressState *table, int size)
+{
+    for (int i = 0; i < size; i++)
+    {
+        if (table[i] == JustPressed)
+            table[i] = Held;
+    }
+}
+
+void setPress(PressState *table, int size, int index, PressState state)
+{
+    if (index < 0 || index >= size)
+        return;
+    table[index] = state;
+}
+
+void updateInput()
+{
+    int x;
+    int y;
+
+    updateTable(inputState.keys, keyCount, SDL_KEYDOWNMASK, SDL_KEYUPMASK);
+    updateTable(inputState.joystickButtons, joystickButtonCount,
+                SDL_JOYBUTTONDOWNMASK, SDL_JOYBUTTONUPMASK);
+    updateTable(inputState.mouseButtons, mouseButtonCount,
+                SDL_MOUSEBUTTONDOWNMASK, SDL_MOUSEBUTTONUPMASK);
+
+    SDL_GetMouseState(&x, &y);
+    inputState.mouseX = x;
+    inputState.mouseY = y;
+}

@@ -1,0 +1,204 @@
+// Shared fixtures for the unit tests.
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "draw/pixels.h"
+
+namespace
+{
+
+void put16(std::string &out, uint32_t v)
+{
+    out.push_back(static_cast<char>(v & 0xff));
+    out.push_back(static_cast<char>((v >> 8) & 0xff));
+}
+
+void put32(std::string &out, uint32_t v)
+{
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+void removeTree(const std::string &path)
+{
+    std::string command = "rm -rf '" + path + "'";
+    if (system(command.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+} // namespace
+
+TempDir::TempDir(bool enter)
+{
+    const char *base = getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorvo-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        abort();
+    dir = buffer.data();
+    if (enter)
+    {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd) || chdir(dir.c_str()) != 0)
+            abort();
+        previous = cwd;
+    }
+}
+
+TempDir::~TempDir()
+{
+    if (!previous.empty() && chdir(previous.c_str()) != 0)
+        fprintf(stderr, "could not return to %s\n", previous.c_str());
+    // Tests may leave read-only folders behind; open them up before removing.
+    std::string command = "chmod -R u+rwx '" + dir + "' 2>/dev/null";
+    if (system(command.c_str()) != 0)
+        fprintf(stderr, "could not open up %s\n", dir.c_str());
+    removeTree(dir);
+}
+
+void writeRawBmp(const std::string &path, int width, int height, int bitsPerPixel,
+                 const std::vector<uint32_t> &values)
+{
+    int bytes = bitsPerPixel / 8;
+    int rowSize = (width * bytes + 3) & ~3;
+    int paletteSize = bitsPerPixel == 8 ? 256 * 4 : 0;
+    // 16 and 32 bits use BI_BITFIELDS so that every bit of the raw value survives.
+    bool fields = bitsPerPixel == 16 || bitsPerPixel == 32;
+    int headerSize = 14 + 40 + (fields ? 12 : 0) + paletteSize;
+    std::string out;
+
+    out += "BM";
+    put32(out, headerSize + rowSize * height);
+    put32(out, 0);
+    put32(out, headerSize);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, bitsPerPixel);
+    put32(out, fields ? 3 : 0);
+    put32(out, rowSize * height);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, bitsPerPixel == 8 ? 256 : 0);
+    put32(out, 0);
+    if (bitsPerPixel == 16)
+    {
+        put32(out, 0xf800);
+        put32(out, 0x07e0);
+        put32(out, 0x001f);
+    }
+    else if (bitsPerPixel == 32)
+    {
+        put32(out, 0x00ff0000);
+        put32(out, 0x0000ff00);
+        put32(out, 0x000000ff);
+    }
+    for (int i = 0; i < paletteSize / 4; i++)
+    {
+        uint8_t grey = static_cast<uint8_t>(255 - i);
+        out.push_back(static_cast<char>(grey));
+        out.push_back(static_cast<char>(grey));
+        out.push_back(static_cast<char>(grey));
+        out.push_back(0);
+    }
+    for (int y = height - 1; y >= 0; y--)
+    {
+        std::string row;
+        for (int x = 0; x < width; x++)
+        {
+            uint32_t v = values[static_cast<size_t>(y) * width + x];
+            for (int b = 0; b < bytes; b++)
+                row.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
+        }
+        row.resize(rowSize, '\0');
+        out += row;
+    }
+    if (!writeFile(path, out))
+        abort();
+}
+
+DummyVideo::DummyVideo(int bitsPerPixel)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        abort();
+    surface = SDL_SetVideoMode(640, 480, bitsPerPixel, SDL_SWSURFACE);
+    if (!surface)
+        abort();
+}
+
+DummyVideo::~DummyVideo()
+{
+    SDL_Quit();
+}
+
+SDL_Surface *makeSurface(int width, int height, int bitsPerPixel)
+{
+    switch (bitsPerPixel)
+    {
+    case 8:
+    {
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
+        SDL_Color colours[256];
+        // 3-3-2 palette: every colour maps somewhere close, and black and white exactly.
+        for (int i = 0; i < 256; i++)
+        {
+            colours[i].r = static_cast<Uint8>(((i >> 5) & 7) * 255 / 7);
+            colours[i].g = static_cast<Uint8>(((i >> 2) & 7) * 255 / 7);
+            colours[i].b = static_cast<Uint8>((i & 3) * 255 / 3);
+        }
+        SDL_SetColors(s, colours, 0, 256);
+        return s;
+    }
+    case 16:
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xf800, 0x07e0, 0x001f, 0);
+    case 24:
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0x00ff00, 0x0000ff, 0);
+    default:
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+    }
+}
+
+uint32_t pixelAt(SDL_Surface *s, int x, int y)
+{
+    const uint8_t *p = static_cast<const uint8_t *>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    return readRawPixel(p, s->format->BytesPerPixel);
+}
+
+uint32_t rgbAt(SDL_Surface *s, int x, int y)
+{
+    Uint8 r, g, b;
+    SDL_GetRGB(pixelAt(s, x, y), s->format, &r, &g, &b);
+    return (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
+}
+
+bool writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+bool fileExists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -1,0 +1,44 @@
+// Level geometry: the walls of the current level as merged solid rectangles.
+#ifndef WORLD_LEVEL_MAP_H
+#define WORLD_LEVEL_MAP_H
+
+#include <SDL.h>
+#include <cstdint>
+
+struct LevelRect
+{
+    float x; // world units, left edge
+    float y; // world units, top edge
+    float w; // world units, one more than the run of solid pixels
+    float h; // world units, rows covered
+};
+
+constexpr int levelRectSlots = 10000;
+constexpr int levelRectLimit = 9990;
+
+struct LevelGeometry
+{
+    int32_t level;                     // 1 to 13; 0 before startGame
+    LevelRect *rects[levelRectSlots];  // owning, slots 0 to count - 1
+    int32_t count;
+};
+
+// Empty at start; startGame and updatePlayer set level, loadLevel replaces rects.
+extern LevelGeometry levelGeometry;
+
+// Frees the previous rectangles and builds those of levelGeometry.level from
+// "Media/Game/level<N>.bmp". An unreadable image leaves the level without walls.
+void loadLevel();
+
+// The image-independent half of loadLevel: frees the previous rectangles, then
+// merges the solid pixels of image (which must pass surfaceIsWalkable).
+void buildLevelFromSurface(const SDL_Surface *image);
+
+// Greedy row-by-row merge of a width x height grid (1 = solid, not yet taken)
+// into levelGeometry, appending after its current count. Clears taken cells.
+void mergeSolidCells(uint8_t *grid, int width, int height);
+
+// Deletes every rectangle and empties the list.
+void clearLevel();
+
+#endif

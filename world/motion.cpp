@@ -1,0 +1,143 @@
+// Player motion and level progression, scaled by the measured frame rate.
+#include "world/motion.h"
+
+#include "shell/game_main.h"
+#include "shell/input_state.h"
+#include "world/collision.h"
+#include "world/level_map.h"
+
+PlayerBody playerBody;
+
+namespace
+{
+
+// Velocities are per 1/60 s; a step moves by velocity times 60 / fps.
+constexpr double framesPerSecondUnit = 60.0;
+constexpr float smallestScale = 0.2f;   // single precision on purpose
+constexpr double largestScale = 3;
+constexpr double rollAcceleration = 0.125; // world units per 1/60 s, per step
+constexpr float gravity = 0.07f;           // world units per 1/60 s, per step
+constexpr float bodyRadius = 15.0f;        // world units
+constexpr double leftBound = 15;           // world units
+constexpr double rightBound = 305;         // world units
+constexpr double bottomBound = 225;        // world units
+constexpr float rollDamping = 0.04f;       // per 1/60 s; turns vx into angle too
+constexpr float fallDamping = 0.005f;      // per 1/60 s
+constexpr float jumpVelocity = -3.25f;     // world units per 1/60 s
+constexpr double leftExit = 18;            // world units
+constexpr double rightExit = 302;          // world units
+constexpr float enterFromRight = 297;      // world units
+constexpr float enterFromLeft = 23;        // world units
+
+const int rollLeftKeys[] = {276, 97};
+const int rollRightKeys[] = {275, 100};
+const int jumpKeys[] = {32};
+const int rollLeftButtons[] = {2};
+const int rollRightButtons[] = {6};
+const int jumpButtons[] = {12, 13, 14, 15};
+
+template <int K, int B>
+bool anyDown(const int (&keys)[K], const int (&buttons)[B])
+{
+    for (int key : keys)
+    {
+        if (isDown(inputState.keys[key]))
+            return true;
+    }
+    for (int button : buttons)
+    {
+        if (isDown(inputState.joystickButtons[button]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+float frameScale(int32_t fps)
+{
+    // 60 / 0 is an infinite scale; clamping it gives the upper bound.
+    float s = fps == 0 ? static_cast<float>(largestScale)
+                       : static_cast<float>(framesPerSecondUnit / fps);
+
+    if (s > largestScale)
+        s = static_cast<float>(largestScale);
+    if (s < smallestScale)
+        s = smallestScale;
+    return s;
+}
+
+int32_t sidesForLevel(int32_t level)
+{
+    switch (level)
+    {
+    case 9:
+        return 3;
+    case 10:
+        return 5;
+    case 11:
+        return 7;
+    case 12:
+        return 8;
+    case 13:
+        return 20;
+    default:
+        return 4;
+    }
+}
+
+void updatePlayer()
+{
+    PlayerBody &p = playerBody;
+    double s = frameScale(frameClock.fps);
+    float x0 = p.x;
+    float y0 = p.y;
+
+    if (anyDown(rollLeftKeys, rollLeftButtons))
+        p.vx = static_cast<float>(p.vx - rollAcceleration * s);
+    if (anyDown(rollRightKeys, rollRightButtons))
+        p.vx = static_cast<float>(p.vx + rollAcceleration * s);
+    p.vy = static_cast<float>(p.vy + gravity * s);
+
+    p.x = static_cast<float>(x0 + p.vx * s);
+    p.y = static_cast<float>(y0 + p.vy * s);
+    float predictedY = p.y;
+
+    resolveCollisions(bodyRadius);
+
+    // Only a push upward counts as standing on something.
+    bool jumpPending = predictedY > p.y && anyDown(jumpKeys, jumpButtons);
+
+    if (p.x < leftBound)
+        p.x = static_cast<float>(leftBound);
+    if (p.x > rightBound)
+        p.x = static_cast<float>(rightBound);
+    if (p.y > bottomBound)
+        p.y = static_cast<float>(bottomBound);
+
+    // Whatever walls and bounds stopped is taken out of the velocity here.
+    p.vx = static_cast<float>((p.x - static_cast<double>(x0)) / s);
+    p.vy = static_cast<float>((p.y - static_cast<double>(y0)) / s);
+
+    p.angle = static_cast<float>(p.angle - rollDamping * static_cast<double>(p.vx) * s);
+    p.vx = static_cast<float>(p.vx - rollDamping * static_cast<double>(p.vx) * s);
+    p.vy = static_cast<float>(p.vy - fallDamping * static_cast<double>(p.vy) * s);
+
+    if (jumpPending)
+        p.vy = jumpVelocity;
+
+    if (levelGeometry.level > firstLevel && p.x < leftExit)
+    {
+        levelGeometry.level--;
+        p.x = enterFromRight;
+        loadLevel();
+    }
+    if (levelGeometry.level < lastLevel && p.x > rightExit)
+    {
+        p.x = enterFromLeft;
+        levelGeometry.level++;
+        loadLevel();
+    }
+
+    p.sides = sidesForLevel(levelGeometry.level);
+}

@@ -1,0 +1,72 @@
+// Scene drawing: every frame repaints the whole world; nothing is cached.
+#include "world/scene.h"
+
+#include <SDL.h>
+
+#include "draw/font.h"
+#include "draw/polygon.h"
+#include "shell/game_main.h"
+#include "world/level_map.h"
+#include "world/motion.h"
+#include "world/narrative.h"
+
+namespace
+{
+
+constexpr double pixelsPerUnit = 2;
+constexpr int screenWidth = 640;  // pixels
+constexpr int screenHeight = 480; // pixels
+constexpr int storyX = 40;        // pixels
+constexpr int storyY = 50;        // pixels, first line's top
+constexpr int storyLineStep = 30; // pixels
+constexpr float outerRadius = 30; // pixels
+constexpr float innerRadius = 24; // pixels
+constexpr Uint8 bodyGrey = 175;
+// Walls are filled with the raw pixel 0, not a mapped colour: black in the
+// game's formats, and the same value the level images use for empty.
+constexpr Uint32 wallPixel = 0;
+
+SDL_Rect screenRect(int x, int y, int w, int h)
+{
+    SDL_Rect r;
+
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
+} // namespace
+
+int worldToScreen(float v)
+{
+    return static_cast<int>(v * pixelsPerUnit);
+}
+
+void drawScene()
+{
+    SDL_Rect background = screenRect(0, 0, screenWidth, screenHeight);
+
+    SDL_FillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
+
+    const char *const *lines = narrativeLines(levelGeometry.level);
+    for (int k = 0; lines[k]; k++)
+        drawText(storyX, storyY + storyLineStep * k, lines[k], 1);
+
+    int cx = worldToScreen(playerBody.x);
+    int cy = worldToScreen(playerBody.y);
+    float angle = -playerBody.angle;
+
+    drawPolygon(cx, cy, outerRadius, angle, SDL_MapRGB(screen->format, 0, 0, 0));
+    drawPolygon(cx, cy, innerRadius, angle, SDL_MapRGB(screen->format, bodyGrey, bodyGrey, bodyGrey));
+
+    for (int i = 0; i < levelGeometry.count; i++)
+    {
+        const LevelRect &r = *levelGeometry.rects[i];
+        SDL_Rect wall = screenRect(worldToScreen(r.x), worldToScreen(r.y),
+                                   worldToScreen(r.w), worldToScreen(r.h));
+
+        SDL_FillRect(screen, &wall, wallPixel);
+    }
+}
