@@ -1,0 +1,396 @@
+// The shipped music: a small Vorbis loop at a rate the mixer plays at true
+// speed, sounding throughout, never clipping and repeating without a click;
+// and the game's own start-up plays it, looped, at volume 100 of 128.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace
+{
+
+const std::string sourceDir = ZORVO_SOURCE_DIR;
+const std::string trackPath = sourceDir + "/Media/Game/Ethereal Winds.ogg";
+
+constexpr int outputRate = 22050;          // frames per second: SDL's default, which the game opens
+constexpr int outputChannels = 2;          // SDL's default
+constexpr int frameBytes = 2 * outputChannels; // signed 16-bit samples
+constexpr int decodeChunkFrames = 1024;
+constexpr long largestFile = 2L << 20;     // bytes
+constexpr double shortestSeconds = 60;
+constexpr double longestSeconds = 120;
+constexpr double fullScale = 32768;
+constexpr int loudestSample = 29491;       // 90 % of full scale: clear of clipping
+constexpr int windowSeconds = 10;          // no stretch this long may fall silent
+constexpr double quietestWindowDb = -40;   // dBFS, RMS of each window
+constexpr double seamPercentile = 0.99;    // of all sample-to-sample steps
+
+constexpr int gameVolume = 100;            // of SDL_mixer's 128, as startGame sets it
+constexpr int mixerFullVolume = 128;
+constexpr int sampleTolerance = 1;         // the mixer's volume rounding
+constexpr double levelTolerance = 0.02;    // relative RMS difference
+constexpr int playedPastLoop = 2 * outputRate; // frames recorded beyond one whole pass
+constexpr int alignSearchFrames = 4096;    // frames before the first sound to look for the start
+constexpr int alignCompareFrames = 4096;
+constexpr auto recordDeadline = std::chrono::seconds(60);
+constexpr auto exitDeadline = std::chrono::seconds(20);
+constexpr auto pollInterval = std::chrono::milliseconds(10);
+
+struct Samples
+{
+    std::vector<int16_t> data; // interleaved stereo
+    int64_t frames() const { return static_cast<int64_t>(data.size()) / outputChannels; }
+    int at(int64_t frame, int channel) const { return data[frame * outputChannels + channel]; }
+};
+
+// Decodes the track with SDL_mixer, as the game's mixer does, into the
+// format the game's audio device runs at.
+Samples decodeTrack()
+{
+    Samples track;
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_AUDIO) != 0)
+    {
+        ADD_FAILURE() << SDL_GetError();
+        return track;
+    }
+    if (Mix_OpenAudio(outputRate, AUDIO_S16SYS, outputChannels, decodeChunkFrames) != 0)
+    {
+        ADD_FAILURE() << Mix_GetError();
+        SDL_Quit();
+        return track;
+    }
+    Mix_Chunk *chunk = Mix_LoadWAV(trackPath.c_str());
+    if (chunk)
+    {
+        const int16_t *samples = reinterpret_cast<const int16_t *>(chunk->abuf);
+        track.data.assign(samples, samples + chunk->alen / 2);
+        Mix_FreeChunk(chunk);
+    }
+    else
+        ADD_FAILURE() << "cannot decode " << trackPath << ": " << Mix_GetError();
+    Mix_CloseAudio();
+    SDL_Quit();
+    return track;
+}
+
+double rmsOf(const Samples &s, int64_t first, int64_t count)
+{
+    double sum = 0;
+
+    for (int64_t n = first; n < first + count; n++)
+        for (int c = 0; c < outputChannels; c++)
+            sum += static_cast<double>(s.at(n, c)) * s.at(n, c);
+    return std::sqrt(sum / (count * outputChannels));
+}
+
+double dbfs(double rms)
+{
+    return 20 * std::log10(rms / fullScale);
+}
+
+// What the mixer makes of a track sample at the game's music volume.
+int atGameVolume(int sample)
+{
+    return sample * gameVolume / mixerFullVolume;
+}
+
+Samples readRecording(const std::string &path)
+{
+    Samples recording;
+    std::string bytes = readFile(path);
+
+    // The writer may be half-way through a frame; keep whole frames only.
+    bytes.resize(bytes.size() / frameBytes * frameBytes);
+    recording.data.resize(bytes.size() / 2);
+    memcpy(recording.data.data(), bytes.data(), bytes.size());
+    return recording;
+}
+
+int64_t firstSoundingFrame(const Samples &s)
+{
+    for (int64_t n = 0; n < s.frames(); n++)
+        if (s.at(n, 0) != 0 || s.at(n, 1) != 0)
+            return n;
+    return -1;
+}
+
+// The frame at which the track begins in the recording: the mixer plays
+// silence until the music starts, and the track's own first samples might
+// round to silence, so the start may lie a little before the first sound.
+int64_t trackStart(const Samples &recording, const Samples &track)
+{
+    int64_t sounding = firstSoundingFrame(recording);
+    int64_t best = sounding;
+    long long bestError = LLONG_MAX;
+
+    for (int64_t start = std::max<int64_t>(0, sounding - alignSearchFrames); start <= sounding; start++)
+    {
+        long long error = 0;
+
+        for (int64_t j = 0; j < alignCompareFrames && start + j < recording.frames(); j++)
+            for (int c = 0; c < outputChannels; c++)
+                error += std::abs(recording.at(start + j, c) - atGameVolume(track.at(j, c)));
+        if (error < bestError)
+        {
+            bestError = error;
+            best = start;
+        }
+    }
+    return best;
+}
+
+std::string zorvoBinary()
+{
+    if (const char *given = getenv("ZORVO_BINARY"))
+        return given;
+    // The test binary is <build>/tests/zorvo_tests and the game <build>/zorvo.
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return "";
+    std::string path(self, length);
+    path.resize(path.rfind('/'));
+    return path.substr(0, path.rfind('/')) + "/zorvo";
+}
+
+// The game, killed on the way out unless the test saw it end.
+struct GameProcess
+{
+    pid_t pid = -1;
+
+    ~GameProcess()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Starts the game in the repository root with its sound going to `rawPath`
+// through SDL's disk writer, which writes without pause when its delay is 0.
+pid_t startGameRecording(const std::string &binary, const std::string &rawPath)
+{
+    const char *replaced[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "SDL_DISKAUDIODELAY="};
+    std::vector<std::string> settings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk",
+                                         "SDL_DISKAUDIOFILE=" + rawPath, "SDL_DISKAUDIODELAY=0"};
+    for (char **entry = environ; *entry; entry++)
+    {
+        bool keep = true;
+        for (const char *name : replaced)
+            keep = keep && strncmp(*entry, name, strlen(name)) != 0;
+        if (keep)
+            settings.push_back(*entry);
+    }
+    // Everything the child needs is built before fork: after it only calls
+    // that are safe in a forked process remain.
+    std::vector<char *> envp;
+    for (std::string &setting : settings)
+        envp.push_back(&setting[0]);
+    envp.push_back(nullptr);
+    std::vector<char> program(binary.begin(), binary.end());
+    program.push_back('\0');
+    char *argv[] = {program.data(), nullptr};
+
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        int quiet = open("/dev/null", O_WRONLY);
+        if (chdir(sourceDir.c_str()) != 0 || quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0)
+            _exit(126);
+        execve(program.data(), argv, envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+long fileSize(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+// Waits until the recording holds `frames` frames after the music began.
+::testing::AssertionResult waitForRecording(pid_t pid, const std::string &rawPath, int64_t frames)
+{
+    auto deadline = std::chrono::steady_clock::now() + recordDeadline;
+    long needed = -1;
+
+    for (;;)
+    {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return ::testing::AssertionFailure() << "the game ended early, status " << status;
+        long size = fileSize(rawPath);
+        if (needed < 0 && size > 0)
+        {
+            int64_t start = firstSoundingFrame(readRecording(rawPath));
+            if (start >= 0)
+                needed = static_cast<long>((start + frames) * frameBytes);
+        }
+        if (needed >= 0 && size >= needed)
+            return ::testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure() << "only " << size << " bytes of sound were recorded"
+                                                 << (needed < 0 ? ", all silent" : "");
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+::testing::AssertionResult stopGame(GameProcess &game)
+{
+    auto deadline = std::chrono::steady_clock::now() + exitDeadline;
+    int status = 0;
+
+    kill(game.pid, SIGTERM);
+    while (waitpid(game.pid, &status, WNOHANG) != game.pid)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure() << "the game did not end after SIGTERM";
+        std::this_thread::sleep_for(pollInterval);
+    }
+    game.pid = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "the game ended with status " << status;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Music, IsASmallVorbisFileAtARateTheMixerPlaysAtTrueSpeed)
+{
+    std::string bytes = readFile(trackPath);
+
+    ASSERT_FALSE(bytes.empty()) << trackPath;
+    EXPECT_LE(static_cast<long>(bytes.size()), largestFile);
+
+    // The identification header opens the first page: "\x01vorbis", version,
+    // channels, then the rate as a little-endian 32-bit number.
+    size_t header = bytes.find(std::string("\x01vorbis", 7));
+    ASSERT_NE(header, std::string::npos);
+    ASSERT_EQ(bytes.compare(0, 4, "OggS"), 0);
+    ASSERT_GE(bytes.size(), header + 16);
+    const unsigned char *field = reinterpret_cast<const unsigned char *>(bytes.data() + header + 11);
+    int channels = field[0];
+    uint32_t rate = field[1] | field[2] << 8 | field[3] << 16 | static_cast<uint32_t>(field[4]) << 24;
+
+    EXPECT_EQ(channels, outputChannels);
+    // The mixer opens 22050 Hz and classic SDL changes rates only by factors
+    // of two: anything else would play at the wrong speed and pitch.
+    EXPECT_TRUE(rate == 22050 || rate == 44100) << rate << " Hz";
+}
+
+TEST(Music, LastsOneToTwoMinutesSoundsThroughoutAndNeverClips)
+{
+    Samples track = decodeTrack();
+    double seconds = static_cast<double>(track.frames()) / outputRate;
+
+    ASSERT_GT(track.frames(), 0);
+    EXPECT_GE(seconds, shortestSeconds);
+    EXPECT_LE(seconds, longestSeconds);
+
+    int peak = 0;
+    for (int16_t s : track.data)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LE(peak, loudestSample) << "peak " << dbfs(peak) << " dBFS";
+
+    int64_t window = static_cast<int64_t>(windowSeconds) * outputRate;
+    for (int64_t first = 0; first + window <= track.frames(); first += window)
+        EXPECT_GT(dbfs(rmsOf(track, first, window)), quietestWindowDb)
+            << "silent from " << first / outputRate << " s";
+}
+
+TEST(Music, RepeatsWithoutAClickAtTheLoopPoint)
+{
+    Samples track = decodeTrack();
+    int64_t last = track.frames() - 1;
+
+    ASSERT_GT(track.frames(), 1);
+    for (int c = 0; c < outputChannels; c++)
+    {
+        std::vector<int> steps;
+
+        for (int64_t n = 1; n <= last; n++)
+            steps.push_back(std::abs(track.at(n, c) - track.at(n - 1, c)));
+        size_t rank = static_cast<size_t>(seamPercentile * (steps.size() - 1));
+        std::nth_element(steps.begin(), steps.begin() + rank, steps.end());
+        int seam = std::abs(track.at(0, c) - track.at(last, c));
+
+        // A waveform that does not close on itself jumps by about its own
+        // amplitude here, far above the steps of a soft ambient piece.
+        EXPECT_LE(seam, steps[rank]) << "channel " << c << ": " << track.at(last, c) << " then "
+                                     << track.at(0, c);
+    }
+}
+
+TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
+{
+    Samples track = decodeTrack();
+    ASSERT_GT(track.frames(), alignCompareFrames);
+    std::string binary = zorvoBinary();
+    ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "no game binary at " << binary << "; build the zorvo target";
+    TempDir dir;
+    std::string rawPath = dir.file("sound.raw");
+
+    GameProcess game;
+    game.pid = startGameRecording(binary, rawPath);
+    ASSERT_GT(game.pid, 0);
+    // A whole pass and a little more, so the recording crosses the loop point.
+    ASSERT_TRUE(waitForRecording(game.pid, rawPath, track.frames() + playedPastLoop));
+    ASSERT_TRUE(stopGame(game));
+
+    Samples recording = readRecording(rawPath);
+    int64_t start = trackStart(recording, track);
+    int64_t played = recording.frames() - start;
+    ASSERT_GE(played, track.frames() + playedPastLoop);
+
+    // The disk writer stores the device's samples as they are: if the device
+    // ran at another rate, width or channel count, or the music were not at
+    // volume 100, no frame would line up with the track.
+    int64_t mismatches = 0;
+    std::string firstMismatch;
+    for (int64_t j = 0; j < played; j++)
+    {
+        for (int c = 0; c < outputChannels; c++)
+        {
+            int expected = atGameVolume(track.at(j % track.frames(), c));
+            int heard = recording.at(start + j, c);
+            if (std::abs(heard - expected) > sampleTolerance && mismatches++ == 0)
+                firstMismatch = "frame " + std::to_string(j) + " channel " + std::to_string(c) + ": heard " +
+                                std::to_string(heard) + ", expected " + std::to_string(expected);
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << firstMismatch;
+
+    double heardLevel = rmsOf(recording, start, played);
+    double trackLevel = 0;
+    for (int64_t first = 0; first < played; first += track.frames())
+    {
+        int64_t count = std::min(track.frames(), played - first);
+        trackLevel += std::pow(rmsOf(track, 0, count), 2) * count;
+    }
+    trackLevel = std::sqrt(trackLevel / played);
+    EXPECT_GT(dbfs(heardLevel), quietestWindowDb);
+    EXPECT_NEAR(heardLevel / (trackLevel * gameVolume / mixerFullVolume), 1.0, levelTolerance)
+        << "heard " << dbfs(heardLevel) << " dBFS, track " << dbfs(trackLevel) << " dBFS";
+}
+
+} // namespace
