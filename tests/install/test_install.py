@@ -28,7 +28,7 @@ ICON_SIZES = (48, 128, 256)
 # Prints what the launcher handed over, then ends with the status it is told.
 STAND_IN = """#!/bin/sh
 printf 'cwd=%s\\n' "$(pwd -P)"
-printf 'media=%s\\n' "$(readlink Media)"
+printf 'media=%s\\n' "$(cd Media && pwd -P)"
 for a in "$@"; do printf 'arg=%s\\n' "$a"; done
 exit "${STAND_IN_STATUS:-0}"
 """
@@ -216,6 +216,14 @@ class LauncherTest(InstalledCase):
 
         shutil.rmtree(os.path.join(self.prefix, "share/zorvo/Media"))
         self.assertRefused(self.launch({"HOME": self.home}, via=link), ["game data"])
+
+    def test_installed_into_the_players_own_data_folder(self):
+        # The prefix ~/.local puts the data itself where the link would go.
+        self.prefix = os.path.join(self.home, ".local")
+        shutil.copytree(self.installed, self.prefix, symlinks=True)
+        folder = os.path.join(self.home, ".local/share/zorvo")
+        self.assertStarted(self.launch({"HOME": self.home}), folder)
+        self.assertFalse(os.path.islink(os.path.join(folder, "Media")))
 
     def test_other_posix_shells(self):
         # /bin/sh is dash on Debian and bash elsewhere.
