@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <cstdio>
-#include <cstring>
 
 #include "draw/font.h"
 #include "draw/images.h"
@@ -12,6 +11,8 @@
 #include "overlay/widgets.h"
 #include "shell/game_main.h"
 
+// Packagers put the game's own address here. The font has printable ASCII
+// only, and from x 20 at most 54 characters end inside the bar.
 const char *const creditLine = "Zorvo  -  https://zorvo.example.org";
 
 namespace
@@ -29,6 +30,8 @@ constexpr int clockY = 38;        // pixels
 constexpr int creditX = 20;       // pixels
 constexpr int creditY = 442;      // pixels
 constexpr double fullProgress = 100;
+constexpr int textFromX = 1;      // drawText alignments
+constexpr int textToX = 3;
 constexpr int noonHour = 12;
 constexpr int yearBase = 1900;
 
@@ -51,11 +54,6 @@ void blitBar(int y)
     dest.w = 0;
     dest.h = 0;
     SDL_UpperBlit(overlayAssets.barImage, nullptr, screen, &dest);
-}
-
-void drawEndingAt(int right, int y, const char *text)
-{
-    drawGlyphs(screen, textLeft(right, static_cast<int>(strlen(text)), 3), y, text);
 }
 
 } // namespace
@@ -102,9 +100,9 @@ void drawOverlayBars()
 
     blitBar(topBarY - a);
     formatDate(text, sizeof text, frameLocalTime);
-    drawEndingAt(textRight, dateY - a, text);
+    drawText(textRight, dateY - a, text, textToX);
     formatClock(text, sizeof text, frameLocalTime);
-    drawEndingAt(textRight, clockY - a, text);
+    drawText(textRight, clockY - a, text, textToX);
     blitBar(bottomBarY + a);
-    drawText(creditX, creditY + a, creditLine, 1);
+    drawText(creditX, creditY + a, creditLine, textFromX);
 }

@@ -1,8 +1,6 @@
 // Overlay widgets drawn from the button sheet, the font and the pointer sheet.
 #include "overlay/widgets.h"
 
-#include <cstring>
-
 #include "draw/font.h"
 #include "draw/images.h"
 #include "shell/game_main.h"
@@ -23,6 +21,7 @@ constexpr int frameX = 170;        // pixels
 constexpr int frameRise = 7;       // pixels above the centre line
 constexpr int labelCentre = 320;   // pixels
 constexpr int labelRise = 10;      // pixels above the centre line
+constexpr int centredText = 2;     // drawText alignment
 constexpr int pointerCell = 3;
 constexpr int pointerHotSpot = 48; // pixels, the frame's centre
 constexpr int leftButton = 1;
@@ -90,10 +89,9 @@ bool menuButton(int y, const char *label)
 {
     bool hovered = buttonHovered(inputState.mouseX, inputState.mouseY, y);
     bool clicked = hovered && isJustPressed(inputState.mouseButtons[leftButton]);
-    int length = static_cast<int>(strlen(label));
 
     drawButtonFrame(frameX, y - frameRise, hovered ? 1 : 0);
-    drawGlyphs(screen, textLeft(labelCentre, length, 2), y - labelRise, label);
+    drawText(labelCentre, y - labelRise, label, centredText);
     return clicked;
 }
 
