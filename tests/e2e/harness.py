@@ -27,6 +27,9 @@ Game(...) options:
                 sets it), SDL_AUDIODRIVER defaults to "dummy"
     xserver     an XServer to share; by default the Game starts and stops
                 its own
+    wrapper     a command put in front of the binary, e.g. one that drops
+                privileges or changes signal dispositions; it must exec the
+                game so that the process stays the same
 
 Other calls: game.window_name(), game.window_size(), game.pointer(),
 game.is_running(), game.wait_exit(timeout), game.exit_status,
@@ -255,7 +258,8 @@ def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None):
 class Game:
     """The game running in a window of an Xvfb; see the module's docstring."""
 
-    def __init__(self, binary=None, workdir=None, env=None, media=True, xserver=None):
+    def __init__(self, binary=None, workdir=None, env=None, media=True, xserver=None,
+                 wrapper=None):
         self.binary = os.path.abspath(binary or BINARY)
         if not os.access(self.binary, os.X_OK):
             raise HarnessError("no game binary at %r (pass --binary)" % self.binary)
@@ -279,7 +283,7 @@ class Game:
             self.stdout = open(os.path.join(self.scratch, "stdout.txt"), "wb")
             self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
             self.proc = subprocess.Popen(
-                [self.binary], cwd=self.workdir, env=self.env,
+                list(wrapper or []) + [self.binary], cwd=self.workdir, env=self.env,
                 stdin=subprocess.DEVNULL, stdout=self.stdout, stderr=self.stderr)
         except Exception:
             self.close()

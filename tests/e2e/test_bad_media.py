@@ -1,0 +1,391 @@
+"""A game folder can hold anything. For each damaged Media folder in the
+table, the real game in a real window must start, roll the body to the right,
+open and close the overlay, end with status 0 on SIGTERM, and name each
+unusable file on at most one line of its standard error.
+
+Every fixture is a copy of the repository's Media made in a temporary folder
+and then damaged. Level 1 of the copy is always replaced by a flat floor made
+here, so that the body can roll right whatever the shipped level 1 looks
+like, and level 2 by an empty picture, so that a body that rolls on into it
+stays in view. Cases run side by side, each game with an Xvfb of its own.
+
+ZORVO_BAD_MEDIA_CASES (a regular expression) runs only the cases whose name
+it matches; ZORVO_BAD_MEDIA_WORKERS sets how many run at once.
+"""
+
+import concurrent.futures
+import functools
+import os
+import random
+import re
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bmp  # noqa: E402
+import harness  # noqa: E402
+from harness import Game, HarnessError, wait_until  # noqa: E402
+
+WORKERS = int(os.environ.get("ZORVO_BAD_MEDIA_WORKERS", "3"))
+ONLY = os.environ.get("ZORVO_BAD_MEDIA_CASES", "")
+SEED = 6                  # random bytes are the same on every run
+
+STEP_TIMEOUT = 15         # seconds for any one thing to show in the window
+BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
+BODY_MIN_PIXELS = 300     # a drawn body has about 1150 of them; a fading one fewer
+OVERLAY_MAX_PIXELS = 20   # left once the snapshot has faded under the backdrop
+SCAN_FROM_Y = 120         # pixels: rows above may hold the parked pointer
+ROLL_PIXELS = 40          # how far right the body must roll
+PARKED_POINTER = (600, 60)   # pixels: over the window, clear of every button
+SAVE_BUTTON = (320, 215)     # pixels: "Save BMP screenshot" once the overlay is open
+BUTTON_ROWS = (90, 240)      # pixels: where the open overlay's buttons are
+FLOOR_PROBE = (5, 470)       # pixels: black when the flat level's floor is there
+
+WORLD_WIDTH, WORLD_HEIGHT = 320, 240   # world units, one per level image pixel
+FLOOR_TOP = 200           # world units: first row of the flat level's floor
+CEILING_BLOCK = (60, 20)  # world units: a block in the top-left corner, away from the body
+HUGE = (4000, 3000)       # pixels of the oversized level image
+HUGE_GRID = 40            # pixels between the solid dots outside its world part
+NOBODY = "65534"          # uid and gid of nobody and nogroup
+
+KIT = ["Font.png", "Button.png", "TopBottomBorder.png", "Cursor.png"]
+MUSIC = "Ethereal Winds.ogg"
+
+
+def flat_level(x, y):
+    """Floor across the bottom, a block under the top-left corner, empty
+    elsewhere: the body lands on the floor and rolls right freely."""
+    return y >= FLOOR_TOP or (x < CEILING_BLOCK[0] and y < CEILING_BLOCK[1])
+
+
+def huge_level(x, y):
+    # The world part as usual, and beyond it a sparse grid of solid pixels
+    # that turns into thousands of rectangles.
+    if x < WORLD_WIDTH and y < WORLD_HEIGHT:
+        return flat_level(x, y)
+    return x % HUGE_GRID == 0 and y % HUGE_GRID == 0
+
+
+@functools.lru_cache(maxsize=None)
+def huge_row_of_kind(y):
+    return bytes(huge_level(x, y) for x in range(HUGE[0]))
+
+
+def huge_row(y):
+    # Rows below the world repeat, and 12 million calls of huge_level would
+    # take a minute.
+    return huge_row_of_kind(y if y < WORLD_HEIGHT else WORLD_HEIGHT + y % HUGE_GRID)
+
+
+huge_level.row = huge_row
+
+
+# --- damage ------------------------------------------------------------------
+
+def rng_bytes(name, size):
+    r = random.Random("%d:%s" % (SEED, name))
+    return bytes(r.getrandbits(8) for _ in range(size))
+
+
+def remove(path):
+    os.remove(path)
+
+
+def empty(path):
+    open(path, "wb").close()
+
+
+def truncate(path):
+    size = os.path.getsize(path)
+    with open(path, "r+b") as f:
+        f.truncate(size // 2)
+
+
+def truncate_to_headers(path):
+    # An OGG whose first pages (the Vorbis headers) are intact but whose audio
+    # is gone: it opens, then has nothing to play and loops at once.
+    with open(path, "r+b") as f:
+        data = f.read()
+        # Third page start = end of the setup header page.
+        cut = [m.start() for m in re.finditer(b"OggS", data)]
+        f.truncate(cut[3] if len(cut) > 3 else len(data) // 10)
+
+
+def random_bytes(path):
+    size = os.path.getsize(path) if os.path.exists(path) else 4096
+    with open(path, "wb") as f:
+        f.write(rng_bytes(path, max(size, 64)))
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def bmp_in_place(path):
+    """Another format under the same name: a 24-bit BMP of the same size."""
+    width, height = png_size(path) if path.endswith(".png") else (64, 64)
+    bmp.write_bmp(path, width, height, 24, lambda x, y: (x // 8 + y // 8) % 2 == 0)
+
+
+def level_image(bits, size=(WORLD_WIDTH, WORLD_HEIGHT), solid=flat_level):
+    def write(path):
+        bmp.write_bmp(path, size[0], size[1], bits, solid)
+    return write
+
+
+def zero_bit_bmp(path):
+    # A header that claims 0 bits per pixel over a normal-looking body.
+    body = bytes(WORLD_WIDTH * WORLD_HEIGHT)
+    with open(path, "wb") as f:
+        f.write(bmp.header(WORLD_WIDTH, WORLD_HEIGHT, 0, bmp.BI_RGB, len(body)) + body)
+
+
+def text_file(path):
+    with open(path, "w") as f:
+        f.write("This is not music.\n" * 100)
+
+
+# --- the table ------------------------------------------------------------------
+
+class Case:
+    """damage(media) changes the Media copy; `damaged` lists the unusable
+    files (paths inside Media); `walls` is True when level 1's floor must be
+    there, False when it must not."""
+
+    def __init__(self, name, damage=None, damaged=(), env=None, walls=True,
+                 screenshot=None, wrapper=None):
+        self.name = name
+        self.damage = damage
+        self.damaged = list(damaged)
+        self.env = env
+        self.walls = walls
+        self.screenshot = screenshot  # None, "written" or "refused"
+        self.wrapper = wrapper
+
+
+def on(relative, change):
+    def damage(media):
+        change(os.path.join(media, relative))
+    return damage
+
+
+def whole(relative):
+    def damage(media):
+        shutil.rmtree(os.path.join(media, relative))
+    return damage
+
+
+def all_media_files(root):
+    names = []
+    for folder, _, files in os.walk(root):
+        names += [os.path.relpath(os.path.join(folder, f), root) for f in files]
+    return sorted(names)
+
+
+def cases():
+    every_file = ["Game/level%d.bmp" % n for n in range(1, 14)] + ["Game/" + MUSIC] + \
+                 ["Pavilux/" + f for f in KIT]
+    table = [
+        Case("intact", screenshot="written"),
+        Case("media_missing", whole(""), every_file, walls=False),
+        Case("kit_folder_missing", whole("Pavilux"), ["Pavilux/" + f for f in KIT]),
+    ]
+    kit_damage = [("missing", remove), ("empty", empty), ("truncated", truncate),
+                  ("random", random_bytes), ("bmp_named_png", bmp_in_place)]
+    for image in KIT:
+        for how, change in kit_damage:
+            usable = how == "bmp_named_png"
+            table.append(Case("kit_%s_%s" % (image.split(".")[0].lower(), how),
+                              on("Pavilux/" + image, change),
+                              [] if usable else ["Pavilux/" + image]))
+    level = "Game/level1.bmp"
+    for how, change in [("missing", remove), ("empty", empty), ("truncated", truncate),
+                        ("random", random_bytes), ("zero_bits", zero_bit_bmp)]:
+        table.append(Case("level_" + how, on(level, change), [level], walls=False))
+    table.append(Case("level_1x1", on(level, level_image(8, (1, 1))), walls=False))
+    table.append(Case("level_4000x3000", on(level, level_image(8, HUGE, huge_level))))
+    for bits in (1, 4, 8, 16, 24, 32, "rle8", "rle4"):
+        table.append(Case("level_depth_%s" % bits, on(level, level_image(bits))))
+    music = "Game/" + MUSIC
+    for how, change in [("missing", remove), ("empty", empty), ("truncated", truncate),
+                        ("headers_only", truncate_to_headers), ("text", text_file),
+                        ("bmp", bmp_in_place)]:
+        unusable = how not in ("truncated", "headers_only")
+        table.append(Case("music_" + how, on(music, change), [music] if unusable else []))
+    table.append(Case("no_audio_device", env={"SDL_AUDIODRIVER": "no-such-audio-driver"}))
+    # Root writes through any permission bit, so the game runs as nobody in a
+    # folder that nobody may not write to.
+    table.append(Case("folder_not_writable", screenshot="refused",
+                      wrapper=["setpriv", "--reuid=" + NOBODY, "--regid=" + NOBODY,
+                               "--clear-groups", "--"]))
+    if ONLY:
+        table = [c for c in table if re.search(ONLY, c.name)]
+    return table
+
+
+# --- one case -------------------------------------------------------------------
+
+def body_box(shot):
+    """(left, right, pixel count) of the body's grey fill below SCAN_FROM_Y,
+    or None when fewer than BODY_MIN_PIXELS show."""
+    width = shot.width * 3
+    left = right = None
+    count = 0
+    for y in range(SCAN_FROM_Y, shot.height):
+        row = shot.data[y * width:(y + 1) * width]
+        i = row.find(BODY_GREY)
+        while i != -1:
+            if i % 3 == 0:
+                x = i // 3
+                count += 1
+                left = x if left is None else min(left, x)
+                right = x if right is None else max(right, x)
+            i = row.find(BODY_GREY, i + 1)
+    return (left, right, count) if count >= BODY_MIN_PIXELS else None
+
+
+def grey_count(shot):
+    box = body_box(shot)
+    return box[2] if box else 0
+
+
+def build_folder(case, scratch):
+    work = os.path.join(scratch, "work")
+    media = os.path.join(work, "Media")
+    shutil.copytree(os.path.join(harness.SOURCE_DIR, "Media"), media)
+    os.makedirs(os.path.join(media, "Game"), exist_ok=True)
+    level_image(8)(os.path.join(media, "Game", "level1.bmp"))
+    level_image(8, solid=lambda x, y: False)(os.path.join(media, "Game", "level2.bmp"))
+    if case.damage:
+        case.damage(media)
+    if case.wrapper:
+        # Readable and enterable by nobody, writable by root alone.
+        for folder in (scratch, work) + tuple(
+                os.path.join(d, s) for d, subs, _ in os.walk(work) for s in subs):
+            os.chmod(folder, 0o755)
+    return work
+
+
+def lines_naming(text, relative):
+    name = os.path.basename(relative)
+    pattern = re.compile(r"(^|[/\s\"'])" + re.escape(name) + r"($|[\s\"':,.;)])")
+    return [line for line in text.splitlines() if pattern.search(line)]
+
+
+def check_stderr(case, text, known):
+    problems = []
+    for relative in case.damaged:
+        named = lines_naming(text, relative)
+        if len(named) > 1:
+            problems.append("%d lines name %s" % (len(named), relative))
+    for relative in known:
+        if relative not in case.damaged and lines_naming(text, relative):
+            problems.append("a usable file is named: %s" % relative)
+    return problems
+
+
+def play(game, case):
+    """The steps every case goes through; raises on the first that fails."""
+    game.wait_for_window(STEP_TIMEOUT)
+    game.mouse_move(*PARKED_POINTER)
+    first = game.wait_for_picture(body_box, STEP_TIMEOUT, "the body drawn")
+
+    if case.walls is not None:
+        floor = first.pixel(*FLOOR_PROBE) == (0, 0, 0)
+        if floor != case.walls:
+            raise AssertionError("level 1's floor is %s" % ("there" if floor else "missing"))
+
+    start = body_box(first)[0]
+    game.key_down("Right")
+    try:
+        game.wait_for_picture(lambda shot: (body_box(shot) or (0, 0))[0] > start + ROLL_PIXELS,
+                              STEP_TIMEOUT, "the body %d pixels right" % ROLL_PIXELS)
+    finally:
+        game.key_up("Right")
+
+    # The body's fading out is what shows the overlay, so it must be in view.
+    game.wait_for_picture(body_box, STEP_TIMEOUT, "the body after rolling")
+    game.press("Escape")
+    game.wait_for_picture(lambda shot: grey_count(shot) <= OVERLAY_MAX_PIXELS,
+                          STEP_TIMEOUT, "the overlay over the game")
+    if case.screenshot:
+        save_screenshot(game)
+    game.press("Escape")
+    game.wait_for_picture(body_box, STEP_TIMEOUT, "the game after the overlay")
+
+    if not game.is_running():
+        raise AssertionError("the game ended with status %s" % game.exit_status)
+    status = game.terminate()
+    if status != 0:
+        raise AssertionError("SIGTERM gave status %s" % status)
+    if case.screenshot:
+        check_screenshot(game, case)
+
+
+def save_screenshot(game):
+    # The buttons stand still once the overlay is fully open.
+    def settled():
+        a = game.capture()
+        b = game.capture()
+        rows = slice(BUTTON_ROWS[0] * a.width * 3, BUTTON_ROWS[1] * a.width * 3)
+        return a.data[rows] == b.data[rows]
+    wait_until(settled, STEP_TIMEOUT, "the overlay's buttons in place")
+    game.click(*SAVE_BUTTON)
+    game.mouse_move(*PARKED_POINTER)
+
+
+def check_screenshot(game, case):
+    shots = sorted(f for f in os.listdir(game.workdir) if f.startswith("screenshot"))
+    if case.screenshot == "refused":
+        if shots:
+            raise AssertionError("screenshots written in a read-only folder: %s" % shots)
+        return
+    if shots != ["screenshot1.bmp"]:
+        raise AssertionError("expected screenshot1.bmp, found %s" % shots)
+    info = bmp.read_bmp_info(os.path.join(game.workdir, shots[0]))
+    if (info.width, info.height) != (640, 480):
+        raise AssertionError("screenshot of %d x %d" % (info.width, info.height))
+
+
+def run_case(case, known):
+    """Runs one case; returns (seconds, problems, stderr text)."""
+    began = time.monotonic()
+    scratch = tempfile.mkdtemp(prefix="zorvo-media-")
+    problems = []
+    text = ""
+    try:
+        work = build_folder(case, scratch)
+        with Game(workdir=work, env=case.env, wrapper=case.wrapper) as game:
+            try:
+                play(game, case)
+            except (AssertionError, HarnessError) as e:
+                problems.append(str(e))
+            text = game.stderr_text()
+        problems += check_stderr(case, text, known)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return time.monotonic() - began, problems, text
+
+
+class BadMediaTest(unittest.TestCase):
+    def test_every_damaged_folder_still_plays(self):
+        table = cases()
+        self.assertTrue(table, "no case matches %r" % ONLY)
+        known = all_media_files(os.path.join(harness.SOURCE_DIR, "Media"))
+        began = time.monotonic()
+        with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+            results = list(pool.map(lambda c: run_case(c, known), table))
+        print("\n%d cases in %.1f s with %d at once" % (len(table), time.monotonic() - began, WORKERS))
+        for case, (seconds, problems, text) in zip(table, results):
+            print("  %-24s %5.1f s  %s" % (case.name, seconds, "; ".join(problems) or "ok"))
+            with self.subTest(case.name):
+                self.assertFalse(problems, "\n".join(problems) + "\nstderr:\n" + text)
+
+
+if __name__ == "__main__":
+    harness.main()
