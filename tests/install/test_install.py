@@ -49,13 +49,11 @@ class InstalledCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="zorvo install ")
+        # Removed even when the install below fails.
+        cls.addClassCleanup(shutil.rmtree, cls.work)
         cls.installed = os.path.join(cls.work, "pre fix")
         subprocess.run([CMAKE, "--install", BUILD_DIR, "--prefix", cls.installed],
                        check=True, stdout=subprocess.DEVNULL)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.work)
 
 
 class InstalledTreeTest(InstalledCase):
