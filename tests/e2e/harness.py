@@ -33,7 +33,8 @@ Game(...) options:
 
 Other calls: game.window_name(), game.window_size(), game.pointer(),
 game.is_running(), game.wait_exit(timeout), game.exit_status,
-game.stderr_text(), game.loop_wakeups(), game.workdir, game.display.
+game.stderr_text(), game.loop_wakeups(), game.flips(), game.wait_flips(n),
+game.workdir, game.display.
 run_game(env, timeout) runs the game to its end without a window
 and returns (status, stdout, stderr).
 
@@ -328,6 +329,24 @@ class Game:
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                     total += int(line.split()[1])
             return total
+
+    def flips(self):
+        """Write calls of the game's main thread so far. Every pass ends with
+        a flip that writes its request to the X server once, so while the
+        game runs this grows by one per pass, plus the writes of any file the
+        pass writes (a screenshot, a line on stderr)."""
+        with open("/proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid)) as f:
+            for line in f:
+                if line.startswith("syscw:"):
+                    return int(line.split()[1])
+        raise HarnessError("no syscw in /proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid))
+
+    def wait_flips(self, count, timeout=EXIT_TIMEOUT):
+        """Waits until the game has flipped `count` more times. An input sent
+        before the call has been read once two passes have ended after it,
+        however slow they are: count 3 leaves room for a file written."""
+        start = self.flips()
+        wait_until(lambda: self.flips() - start >= count, timeout, "%d passes" % count)
 
     # --- X tools ---------------------------------------------------------
 

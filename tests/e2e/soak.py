@@ -16,7 +16,10 @@ The soak fails on:
 - a hang: no new frame for HANG_SECONDS. Every pass of the game's loop ends
   with a flip that writes the picture's request to the X server, so a new
   frame is a new write call of the game's main thread (syscw in
-  /proc/PID/task/PID/io); the soak samples it every SAMPLE_SECONDS;
+  /proc/PID/task/PID/io); the soak samples it every SAMPLE_SECONDS. The time
+  is the game's own: wall time less what its main thread spent waiting for a
+  processor (/proc/PID/task/PID/schedstat), so a machine busy with other work
+  does not pass for a hung game;
 - memory that keeps growing: for each run of the game that lasted at least
   WARMUP_SECONDS + MIN_MEASURED_SECONDS, the median resident size (VmRSS) of
   its last END_SAMPLES samples is more than --growth-mib above the median of
@@ -122,6 +125,8 @@ class Run:
         self.rss = []           # (seconds since start, KiB)
         self.writes = None
         self.last_frame = self.began
+        self.frame_schedule = (0.0, 0.0)
+        self.tallied = False
         self.frames = 0
         self.read_bytes = None
         self.level_reads = 0
@@ -143,9 +148,15 @@ class Run:
                 self.frames += writes - self.writes
             self.writes = writes
             self.last_frame = now
-        elif now - self.last_frame > HANG_SECONDS:
-            raise SoakFailure("hang: no new frame for %.1f s (main thread in %s)"
-                              % (now - self.last_frame, self.wchan()))
+            self.frame_schedule = self.schedule()
+        else:
+            running, waiting = self.schedule()
+            own = now - self.last_frame - (waiting - self.frame_schedule[1])
+            if own > HANG_SECONDS:
+                raise SoakFailure("hang: no new frame for %.1f s (%.1f s of it waiting for a "
+                                  "processor, %.2f s running); the main thread's stack:\n%s"
+                                  % (now - self.last_frame, waiting - self.frame_schedule[1],
+                                     running - self.frame_schedule[0], self.stack()))
         # Only file reads count in rchar (X replies come by recvmsg), so after
         # start-up a burst of it is a level image being loaded.
         if self.read_bytes is not None and read - self.read_bytes >= LEVEL_READ_BYTES:
@@ -154,12 +165,25 @@ class Run:
         self.rss.append((now - self.began, int(status["VmRSS"][0])))
         return True
 
-    def wchan(self):
+    def schedule(self):
+        """(seconds running, seconds waiting for a processor) of the main
+        thread so far."""
         try:
-            with open("/proc/%d/task/%d/wchan" % (self.pid, self.pid)) as f:
-                return f.read().strip() or "user space"
+            with open("/proc/%d/task/%d/schedstat" % (self.pid, self.pid)) as f:
+                running, waiting = (int(v) / 1e9 for v in f.read().split()[:2])
         except OSError:
-            return "?"
+            return 0.0, 0.0
+        return running, waiting
+
+    def stack(self):
+        """The main thread's stack from gdb, when gdb is there to ask."""
+        if not shutil.which("gdb"):
+            return "(no gdb to show it)"
+        proc = subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-nx", "-ex", "bt"],
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        frames = [line for line in proc.stdout.decode(errors="replace").splitlines()
+                  if line.startswith("#")]
+        return "\n".join(frames) or proc.stderr.decode(errors="replace")
 
     def growth(self):
         """(KiB of growth, post-warm-up median KiB) for a run long enough to
@@ -277,8 +301,12 @@ class Soak:
         self.run = Run(self.game)
         self.run.sample()
 
-    def finish_run(self, status):
+    def tally(self):
+        """Adds the current run's figures to the totals, once."""
         run = self.run
+        if run is None or run.tallied:
+            return
+        run.tallied = True
         self.frames += run.frames
         self.level_reads += run.level_reads
         if run.rss:
@@ -286,7 +314,10 @@ class Soak:
                 self.first_rss = run.rss[0][1]
             self.last_rss = run.rss[-1][1]
             self.peak_rss = max(self.peak_rss, max(kib for _, kib in run.rss))
-        growth = run.growth()
+
+    def finish_run(self, status, by_exit):
+        run = self.run
+        self.tally()
         stderr = self.game.stderr_text()
         self.game.close()
         self.game = None
@@ -294,7 +325,10 @@ class Soak:
             how = "signal %d" % -status if status < 0 else "status %d" % status
             raise SoakFailure("the game ended by %s after %.0f s; stderr:\n%s"
                               % (how, time.monotonic() - run.began, stderr))
+        if by_exit:
+            self.exits += 1
         self.check_screenshots(final=True)
+        growth = run.growth()
         if growth is not None:
             self.growths.append(growth)
             grown, median = growth
@@ -311,9 +345,7 @@ class Soak:
             if now >= next_sample:
                 if not self.run.sample():
                     self.release_due(now, everything=True)
-                    status = self.game.wait_exit()
-                    self.exits += 1
-                    self.finish_run(status)
+                    self.finish_run(self.game.wait_exit(), by_exit=True)
                     self.start()
                     next_action = time.monotonic()
                 else:
@@ -331,6 +363,7 @@ class Soak:
         os.mkdir(self.work)
         os.symlink(os.path.join(self.source_dir, "Media"), os.path.join(self.work, "Media"))
         self.game = None
+        self.run = None
         failure = None
         try:
             with XServer() as self.xserver:
@@ -338,12 +371,14 @@ class Soak:
                     self.start()
                     self.main_loop(began + self.minutes * 60)
                     self.release_due(0, everything=True)
-                    if not self.run.sample():
-                        raise SoakFailure("the game ended on its own at the last moment")
-                    self.finish_run(self.game.terminate())
+                    if self.run.sample():
+                        self.finish_run(self.game.terminate(), by_exit=False)
+                    else:
+                        self.finish_run(self.game.wait_exit(), by_exit=True)
                 except (SoakFailure, HarnessError) as e:
                     failure = str(e)
                 finally:
+                    self.tally()
                     if self.game is not None:
                         self.game.close()
         finally:

@@ -6,8 +6,10 @@ unusable file on at most one line of its standard error.
 Every fixture is a copy of the repository's Media made in a temporary folder
 and then damaged. Level 1 of the copy is always replaced by a flat floor made
 here, so that the body can roll right whatever the shipped level 1 looks
-like, and level 2 by an empty picture, so that a body that rolls on into it
-stays in view. Cases run side by side, each game with an Xvfb of its own.
+like, with a wall at its right edge; level 2 is empty but for the same
+wall, so that a body that rolls on into it stays in view there. Keys and
+buttons are held until their effect shows (or, for a click, until the game
+has surely read it), since passes on a busy machine can be slow. Cases run side by side, each game with an Xvfb of its own.
 
 ZORVO_BAD_MEDIA_CASES (a regular expression) runs only the cases whose name
 it matches; ZORVO_BAD_MEDIA_WORKERS sets how many run at once.
@@ -19,10 +21,12 @@ import os
 import random
 import re
 import shutil
+import struct
 import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
@@ -33,7 +37,8 @@ WORKERS = int(os.environ.get("ZORVO_BAD_MEDIA_WORKERS", "3"))
 ONLY = os.environ.get("ZORVO_BAD_MEDIA_CASES", "")
 SEED = 6                  # random bytes are the same on every run
 
-STEP_TIMEOUT = 15         # seconds for any one thing to show in the window
+STEP_TIMEOUT = 30         # seconds for any one thing to show in the window, on a busy machine
+SURE_PASSES = 3           # flips after which an input has surely been read
 BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
 BODY_MIN_PIXELS = 300     # a drawn body has about 1150 of them; a fading one fewer
 OVERLAY_MAX_PIXELS = 20   # left once the snapshot has faded under the backdrop
@@ -47,6 +52,7 @@ FLOOR_PROBE = (5, 470)       # pixels: black when the flat level's floor is ther
 WORLD_WIDTH, WORLD_HEIGHT = 320, 240   # world units, one per level image pixel
 FLOOR_TOP = 200           # world units: first row of the flat level's floor
 CEILING_BLOCK = (60, 20)  # world units: a block in the top-left corner, away from the body
+RIGHT_WALL = 290          # world units: first column of the wall at the right edge
 HUGE = (4000, 3000)       # pixels of the oversized level image
 HUGE_GRID = 40            # pixels between the solid dots outside its world part
 NOBODY = "65534"          # uid and gid of nobody and nogroup
@@ -55,10 +61,15 @@ KIT = ["Font.png", "Button.png", "TopBottomBorder.png", "Cursor.png"]
 MUSIC = "Ethereal Winds.ogg"
 
 
+def right_wall(x, y):
+    return x >= RIGHT_WALL
+
+
 def flat_level(x, y):
-    """Floor across the bottom, a block under the top-left corner, empty
-    elsewhere: the body lands on the floor and rolls right freely."""
-    return y >= FLOOR_TOP or (x < CEILING_BLOCK[0] and y < CEILING_BLOCK[1])
+    """Floor across the bottom, a block under the top-left corner and a wall
+    at the right edge: the body lands on the floor and rolls right to the
+    wall."""
+    return y >= FLOOR_TOP or (x < CEILING_BLOCK[0] and y < CEILING_BLOCK[1]) or right_wall(x, y)
 
 
 def huge_level(x, y):
@@ -132,6 +143,16 @@ def bmp_in_place(path):
     bmp.write_bmp(path, width, height, 24, lambda x, y: (x // 8 + y // 8) % 2 == 0)
 
 
+def tiny_png(path):
+    """A valid PNG of a single opaque pixel: far smaller than any cell."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body)))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(b"\x00\x80\x40\x20\xff")) + chunk(b"IEND", b""))
+
+
 def level_image(bits, size=(WORLD_WIDTH, WORLD_HEIGHT), solid=flat_level):
     def write(path):
         bmp.write_bmp(path, size[0], size[1], bits, solid)
@@ -158,7 +179,7 @@ class Case:
     there, False when it must not."""
 
     def __init__(self, name, damage=None, damaged=(), env=None, walls=True,
-                 screenshot=None, wrapper=None):
+                 screenshot=None, wrapper=None, after_start=None):
         self.name = name
         self.damage = damage
         self.damaged = list(damaged)
@@ -166,6 +187,7 @@ class Case:
         self.walls = walls
         self.screenshot = screenshot  # None, "written" or "refused"
         self.wrapper = wrapper
+        self.after_start = after_start  # called with the game once its window shows
 
 
 def on(relative, change):
@@ -196,10 +218,11 @@ def cases():
         Case("kit_folder_missing", whole("Pavilux"), ["Pavilux/" + f for f in KIT]),
     ]
     kit_damage = [("missing", remove), ("empty", empty), ("truncated", truncate),
-                  ("random", random_bytes), ("bmp_named_png", bmp_in_place)]
+                  ("random", random_bytes), ("bmp_named_png", bmp_in_place),
+                  ("1x1", tiny_png)]
     for image in KIT:
         for how, change in kit_damage:
-            usable = how == "bmp_named_png"
+            usable = how in ("bmp_named_png", "1x1")
             table.append(Case("kit_%s_%s" % (image.split(".")[0].lower(), how),
                               on("Pavilux/" + image, change),
                               [] if usable else ["Pavilux/" + image]))
@@ -223,6 +246,10 @@ def cases():
     table.append(Case("folder_not_writable", screenshot="refused",
                       wrapper=["setpriv", "--reuid=" + NOBODY, "--regid=" + NOBODY,
                                "--clear-groups", "--"]))
+    # A folder removed under the running game: creating a file in it fails
+    # for everyone, root included; so does loading any later level.
+    table.append(Case("folder_deleted", damaged=["Game/level2.bmp"], screenshot="refused",
+                      after_start=lambda game: shutil.rmtree(game.workdir)))
     if ONLY:
         table = [c for c in table if re.search(ONLY, c.name)]
     return table
@@ -260,7 +287,7 @@ def build_folder(case, scratch):
     shutil.copytree(os.path.join(harness.SOURCE_DIR, "Media"), media)
     os.makedirs(os.path.join(media, "Game"), exist_ok=True)
     level_image(8)(os.path.join(media, "Game", "level1.bmp"))
-    level_image(8, solid=lambda x, y: False)(os.path.join(media, "Game", "level2.bmp"))
+    level_image(8, solid=right_wall)(os.path.join(media, "Game", "level2.bmp"))
     if case.damage:
         case.damage(media)
     if case.wrapper:
@@ -293,6 +320,8 @@ def play(game, case):
     """The steps every case goes through; raises on the first that fails."""
     game.wait_for_window(STEP_TIMEOUT)
     game.mouse_move(*PARKED_POINTER)
+    if case.after_start:
+        case.after_start(game)
     first = game.wait_for_picture(body_box, STEP_TIMEOUT, "the body drawn")
 
     if case.walls is not None:
@@ -310,13 +339,11 @@ def play(game, case):
 
     # The body's fading out is what shows the overlay, so it must be in view.
     game.wait_for_picture(body_box, STEP_TIMEOUT, "the body after rolling")
-    game.press("Escape")
-    game.wait_for_picture(lambda shot: grey_count(shot) <= OVERLAY_MAX_PIXELS,
-                          STEP_TIMEOUT, "the overlay over the game")
+    hold_until(game, "Escape", lambda shot: grey_count(shot) <= OVERLAY_MAX_PIXELS,
+               "the overlay over the game")
     if case.screenshot:
         save_screenshot(game)
-    game.press("Escape")
-    game.wait_for_picture(body_box, STEP_TIMEOUT, "the game after the overlay")
+    hold_until(game, "Escape", body_box, "the game after the overlay")
 
     if not game.is_running():
         raise AssertionError("the game ended with status %s" % game.exit_status)
@@ -327,24 +354,40 @@ def play(game, case):
         check_screenshot(game, case)
 
 
+def hold_until(game, key, predicate, what):
+    game.key_down(key)
+    try:
+        game.wait_for_picture(predicate, STEP_TIMEOUT, what)
+    finally:
+        game.key_up(key)
+
+
 def save_screenshot(game):
     # The buttons stand still once the overlay is fully open.
     def settled():
         a = game.capture()
+        game.wait_flips(SURE_PASSES, STEP_TIMEOUT)
         b = game.capture()
         rows = slice(BUTTON_ROWS[0] * a.width * 3, BUTTON_ROWS[1] * a.width * 3)
         return a.data[rows] == b.data[rows]
     wait_until(settled, STEP_TIMEOUT, "the overlay's buttons in place")
-    game.click(*SAVE_BUTTON)
+    game.mouse_move(*SAVE_BUTTON)
+    game.mouse_down()
+    try:
+        game.wait_flips(SURE_PASSES, STEP_TIMEOUT)
+    finally:
+        game.mouse_up()
     game.mouse_move(*PARKED_POINTER)
 
 
 def check_screenshot(game, case):
-    shots = sorted(f for f in os.listdir(game.workdir) if f.startswith("screenshot"))
     if case.screenshot == "refused":
+        left = os.listdir(game.workdir) if os.path.isdir(game.workdir) else []
+        shots = [f for f in left if f.startswith("screenshot")]
         if shots:
             raise AssertionError("screenshots written in a read-only folder: %s" % shots)
         return
+    shots = sorted(f for f in os.listdir(game.workdir) if f.startswith("screenshot"))
     if shots != ["screenshot1.bmp"]:
         raise AssertionError("expected screenshot1.bmp, found %s" % shots)
     info = bmp.read_bmp_info(os.path.join(game.workdir, shots[0]))

@@ -13,7 +13,8 @@ import harness  # noqa: E402
 from harness import Game, XServer, wait_until  # noqa: E402
 
 GONE_TIMEOUT = 5          # seconds for the game to end once its X server is gone
-PASSES_AFTER_SIGNAL = 60  # loop wake-ups (about a second) the game must go on for
+PASSES_AFTER_SIGNAL = 60  # passes (about a second) the game must go on for
+SURE_PASSES = 3           # flips after which an input has surely been read
 
 
 def signal_mask(pid, field):
@@ -28,16 +29,22 @@ def signal_mask(pid, field):
 
 
 def wait_passes(game, passes):
-    """Waits until the main loop has woken `passes` more times, failing if
-    the game ends meanwhile."""
-    start = game.loop_wakeups()
+    """Waits until the game has flipped `passes` more times, failing if it
+    ends meanwhile."""
+    start = game.flips()
 
     def passed():
         if not game.is_running():
             raise AssertionError("the game ended with status %s:\n%s"
                                  % (game.exit_status, game.stderr_text()))
-        return game.loop_wakeups() - start >= passes
+        return game.flips() - start >= passes
     wait_until(passed, harness.EXIT_TIMEOUT, "%d passes of the loop" % passes)
+
+
+def open_overlay(game):
+    game.key_down("Escape")
+    wait_passes(game, SURE_PASSES)
+    game.key_up("Escape")
 
 
 class SignalTest(unittest.TestCase):
@@ -51,8 +58,7 @@ class SignalTest(unittest.TestCase):
                     self.assertLessEqual({signal.SIGTERM, signal.SIGINT},
                                          signal_mask(game.proc.pid, "SigCgt"))
                     if overlay:
-                        game.press("Escape")
-                        wait_passes(game, 10)
+                        open_overlay(game)
                     game.proc.send_signal(sig)
                     self.assertEqual(game.wait_exit(), 0, game.stderr_text())
                     self.assertEqual(game.stderr_text(), "")
@@ -77,8 +83,7 @@ class XServerGoneTest(unittest.TestCase):
                         XServer() as xserver, Game(xserver=xserver) as game:
                     game.wait_for_window()
                     if overlay:
-                        game.press("Escape")
-                        wait_passes(game, 10)
+                        open_overlay(game)
                     xserver.proc.send_signal(how)
                     status = game.wait_exit(GONE_TIMEOUT)
                     # Xlib ends the process on a lost connection; the status
