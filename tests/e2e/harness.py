@@ -47,6 +47,7 @@ exactly one press and one release.
 """
 
 import argparse
+import ctypes
 import os
 import select
 import shutil
@@ -70,6 +71,13 @@ BINARY = os.environ.get("ZORVO_BINARY", "")
 SOURCE_DIR = os.environ.get(
     "ZORVO_SOURCE_DIR",
     os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+
+
+def _die_with_parent():
+    # Runs in the child before exec: the kernel ends the child when the test
+    # process ends, so a test killed on a timeout leaves no Xvfb or game behind.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 class HarnessError(AssertionError):
@@ -101,7 +109,7 @@ class XServer:
                  "-nolisten", "tcp", "-noreset", "-r"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=self.log,
-                start_new_session=True)
+                preexec_fn=_die_with_parent)
         finally:
             os.close(write_end)
         try:
@@ -285,7 +293,8 @@ class Game:
             self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
             self.proc = subprocess.Popen(
                 list(wrapper or []) + [self.binary], cwd=self.workdir, env=self.env,
-                stdin=subprocess.DEVNULL, stdout=self.stdout, stderr=self.stderr)
+                stdin=subprocess.DEVNULL, stdout=self.stdout, stderr=self.stderr,
+                preexec_fn=_die_with_parent)
         except Exception:
             self.close()
             raise
