@@ -30,29 +30,23 @@ SDL_Rect cell(int x, int y, int w, int h)
     return r;
 }
 
-// One line per unusable image; the game goes on without it.
-SDL_Surface *decode(const char *path)
+// Without a video mode there is no display format to convert to, and SDL's
+// conversions would read the missing video surface.
+SDL_Surface *convert(SDL_Surface *source, SDL_Surface *(*to)(SDL_Surface *))
 {
-    SDL_Surface *decoded = IMG_Load(path);
-
-    if (!decoded)
-        fprintf(stderr, "zorvo: cannot load %s: %s\n", path, IMG_GetError());
-    return decoded;
-}
-
-// Without a window there is no display format to convert to.
-SDL_Surface *convert(SDL_Surface *decoded, SDL_Surface *(*to)(SDL_Surface *))
-{
-    if (!SDL_GetVideoSurface())
+    if (!source || !SDL_GetVideoSurface())
+    {
+        SDL_SetError("no video mode to convert to");
         return nullptr;
-    return to(decoded);
+    }
+    return to(source);
 }
 
 } // namespace
 
 SDL_Surface *loadAlphaImage(const char *path)
 {
-    SDL_Surface *decoded = decode(path);
+    SDL_Surface *decoded = IMG_Load(path);
 
     if (!decoded)
         return nullptr;
@@ -64,7 +58,7 @@ SDL_Surface *loadAlphaImage(const char *path)
 
 SDL_Surface *loadKeyedImage(const char *path)
 {
-    SDL_Surface *decoded = decode(path);
+    SDL_Surface *decoded = IMG_Load(path);
 
     if (!decoded)
         return nullptr;
@@ -100,8 +94,8 @@ void fillOverlayCells()
 
 void loadOverlayAssets()
 {
-    overlayAssets.snapshot = SDL_DisplayFormat(screen);
-    overlayAssets.backdrop = SDL_DisplayFormat(screen);
+    overlayAssets.snapshot = convert(screen, SDL_DisplayFormat);
+    overlayAssets.backdrop = convert(screen, SDL_DisplayFormat);
     // The overlay runs without either (no fade, no backdrop, no screenshot);
     // say so once rather than fail later.
     if (!overlayAssets.snapshot || !overlayAssets.backdrop)

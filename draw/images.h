@@ -32,6 +32,8 @@ SDL_Surface *loadAlphaImage(const char *path);
 // Decodes path into the display format with cyan (0, 255, 255) transparent.
 SDL_Surface *loadKeyedImage(const char *path);
 // Needs screen; makes snapshot and backdrop, loads the kit, fills the cells.
+// Without a video mode snapshot and backdrop stay null, said once on stderr,
+// and every user of them skips them.
 void loadOverlayAssets();
 // The three cell tables; they depend on nothing but the layout.
 void fillOverlayCells();

@@ -46,6 +46,16 @@ void span(SDL_Surface *surface, Sint16 p, Sint16 q, int row, Uint32 colour)
     SDL_FillRect(surface, &rect, colour);
 }
 
+// A value rounded to single precision for certain. GCC 12 at -O2 vectorises
+// the side-by-side x and y corner arithmetic and folds the double -> float ->
+// double round trip away, which moves corners by a pixel; the volatile store
+// keeps the rounding.
+float roundToFloat(double v)
+{
+    volatile float stored = static_cast<float>(v);
+    return stored;
+}
+
 struct Vertex
 {
     Sint16 x;
@@ -74,8 +84,8 @@ int polygonPoints(int centreX, int centreY, float radius, float angle, int sides
     do
     {
         float direction = static_cast<float>(static_cast<double>(accumulator) + angle);
-        float c = static_cast<float>(std::cos(static_cast<double>(direction)));
-        float s = static_cast<float>(std::sin(static_cast<double>(direction)));
+        float c = roundToFloat(std::cos(static_cast<double>(direction)));
+        float s = roundToFloat(std::sin(static_cast<double>(direction)));
 
         corners++;
         points[corners].x = centreX + static_cast<int32_t>(static_cast<double>(c) * radius);

@@ -1,0 +1,271 @@
+// The painted frame: background, story lines, player and walls, in that order.
+#include "world/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "draw/font.h"
+#include "draw/font_fixture.h"
+#include "draw/images.h"
+#include "shell/game_main.h"
+#include "support/test_support.h"
+#include "world/level_map.h"
+#include "world/motion.h"
+#include "world/narrative.h"
+
+namespace
+{
+
+void addWall(float x, float y, float w, float h)
+{
+    levelGeometry.rects[levelGeometry.count++] = new LevelRect{x, y, w, h};
+}
+
+// A 32-bit screen, a font sheet painted by paint, no walls, and a square
+// player at rest; each test changes what it needs.
+struct SceneScreen : ::testing::Test
+{
+    void useScreen(int bitsPerPixel, Uint32 (*paint)(int, int, int))
+    {
+        screen = makeSurface(640, 480, bitsPerPixel);
+        overlayAssets.fontSheet = paintFontSheet(paint);
+        fillOverlayCells();
+        levelGeometry.level = 0;
+        playerBody = PlayerBody{160, 120, 0, 0, 0, 4};
+    }
+    void SetUp() override { useScreen(32, telltaleGlyph); }
+    void TearDown() override
+    {
+        clearLevel();
+        SDL_FreeSurface(overlayAssets.fontSheet);
+        SDL_FreeSurface(screen);
+    }
+    Uint32 mapped(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(screen->format, r, g, b); }
+    bool isWhite(int x, int y) { return pixelAt(screen, x, y) == mapped(255, 255, 255); }
+    bool isBlack(int x, int y) { return pixelAt(screen, x, y) == mapped(0, 0, 0); }
+    bool isGrey(int x, int y) { return pixelAt(screen, x, y) == mapped(175, 175, 175); }
+};
+
+// Each pixel as the scene colour it holds, '?' for anything else. SDL's own
+// alpha blending onto 24-bit surfaces leaves opaque black glyph pixels at
+// 1, 1, 1, so a colour matches within one step of each channel.
+std::string labelled(SDL_Surface *s)
+{
+    const struct
+    {
+        char label;
+        Uint8 r, g, b;
+    } colours[] = {{'.', 255, 255, 255}, {'#', 0, 0, 0}, {'o', 175, 175, 175}};
+    std::string out;
+
+    for (int y = 0; y < s->h; y++)
+    {
+        for (int x = 0; x < s->w; x++)
+        {
+            Uint8 r, g, b;
+            char label = '?';
+
+            SDL_GetRGB(pixelAt(s, x, y), s->format, &r, &g, &b);
+            for (const auto &c : colours)
+            {
+                Uint8 mr, mg, mb;
+                SDL_GetRGB(SDL_MapRGB(s->format, c.r, c.g, c.b), s->format, &mr, &mg, &mb);
+                if (std::abs(r - mr) <= 1 && std::abs(g - mg) <= 1 && std::abs(b - mb) <= 1)
+                    label = c.label;
+            }
+            out.push_back(label);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(WorldToScreen, DoublesThenTruncatesTowardZero)
+{
+    struct Case
+    {
+        float world;
+        int pixels;
+    } cases[] = {{160, 320}, {100.7f, 201}, {100.4f, 200}, {0.25f, 0}, {0.5f, 1}, {-0.3f, 0}, {-0.5f, -1}, {-0.7f, -1}};
+
+    for (const Case &c : cases)
+        EXPECT_EQ(worldToScreen(c.world), c.pixels) << c.world;
+}
+
+TEST_F(SceneScreen, EveryDepthPaintsTheSamePicture)
+{
+    std::string reference;
+
+    for (int depth : {32, 24, 16, 8})
+    {
+        TearDown();
+        useScreen(depth, inkGlyph);
+        levelGeometry.level = 4;
+        playerBody = PlayerBody{60.3f, 60.8f, 0, 0, 0.4f, 5};
+        addWall(0, 230, 320, 10);
+        addWall(50, 55, 4, 30);
+        addWall(300.5f, 10.25f, 1, 1);
+
+        drawScene();
+        std::string picture = labelled(screen);
+        EXPECT_EQ(picture.find('?'), std::string::npos) << depth << " bits";
+        if (reference.empty())
+        {
+            reference = picture;
+            for (char label : {'.', '#', 'o'})
+                EXPECT_NE(reference.find(label), std::string::npos) << "no '" << label << "' in the picture";
+        }
+        else
+        {
+            EXPECT_TRUE(picture == reference) << depth << " bits differ from 32 bits";
+        }
+    }
+}
+
+TEST_F(SceneScreen, EachLevelsLinesStartAt40AndStep30Down)
+{
+    playerBody.x = 280;
+    playerBody.y = 200; // clear of the text
+    for (int level = 0; level <= 14; level++)
+    {
+        levelGeometry.level = level;
+        drawScene();
+        const char *const *lines = narrativeLines(level);
+        int k = 0;
+
+        for (; lines[k]; k++)
+        {
+            for (int i = 0; lines[k][i]; i++)
+            {
+                Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(lines[k][i])), 5, 10) & 0xffffff;
+                ASSERT_EQ(pixelAt(screen, 40 + 11 * i + 5, 50 + 30 * k + 10), want)
+                    << "level " << level << ", line " << k << ", character " << i;
+            }
+        }
+        EXPECT_TRUE(isWhite(45, 50 + 30 * k + 10)) << "level " << level << ": nothing below the last line";
+        EXPECT_TRUE(isWhite(39, 55)) << "level " << level;
+    }
+}
+
+TEST_F(SceneScreen, PlayerAtTheStartIsCentredOnTheScreenWithABlackRim)
+{
+    drawScene();
+
+    // Outer square: row 240 from 290 to 350, column 320 from 210 to 270; inner one 6 pixels in.
+    const struct
+    {
+        int x, y;
+        char colour;
+    } probes[] = {{320, 240, 'o'}, {289, 240, '.'}, {290, 240, '#'}, {295, 240, '#'}, {296, 240, 'o'},
+                  {344, 240, 'o'}, {345, 240, '#'}, {350, 240, '#'}, {351, 240, '.'}, {320, 209, '.'},
+                  {320, 210, '#'}, {320, 216, 'o'}, {320, 270, '#'}, {320, 271, '.'}, {0, 0, '.'},
+                  {639, 479, '.'}};
+
+    for (const auto &p : probes)
+    {
+        bool right = p.colour == '.' ? isWhite(p.x, p.y) : p.colour == '#' ? isBlack(p.x, p.y) : isGrey(p.x, p.y);
+        EXPECT_TRUE(right) << "(" << p.x << ", " << p.y << ") should be '" << p.colour << "'";
+    }
+}
+
+TEST_F(SceneScreen, PlayerCentreIsDoubledThenTruncated)
+{
+    const struct
+    {
+        float x;
+        int rightmost; // column of the square's right corner on row 240
+    } cases[] = {{100.7f, 231}, {100.4f, 230}, {100.5f, 231}, {-0.3f, 30}, {-0.7f, 29}};
+
+    for (const auto &c : cases)
+    {
+        playerBody.x = c.x;
+        drawScene();
+        EXPECT_TRUE(isBlack(c.rightmost, 240)) << "x " << c.x;
+        EXPECT_TRUE(isWhite(c.rightmost + 1, 240)) << "x " << c.x;
+    }
+}
+
+TEST_F(SceneScreen, AngleIsNegatedSoAQuarterTurnPointsUp)
+{
+    playerBody.sides = 3;
+    playerBody.angle = static_cast<float>(M_PI / 2);
+    drawScene();
+
+    EXPECT_TRUE(isBlack(320, 212)) << "first corner above the centre";
+    EXPECT_TRUE(isWhite(320, 260)) << "flat side below it";
+}
+
+TEST_F(SceneScreen, PaintsTextThenPlayerThenWalls)
+{
+    levelGeometry.level = 1;
+    playerBody.x = 40;
+    playerBody.y = 35; // over the title, centred on (80, 70)
+    addWall(38, 33, 4, 4);
+
+    drawScene();
+    unsigned char title = static_cast<unsigned char>(narrativeLines(1)[0][(200 - 40) / 11]);
+    EXPECT_EQ(pixelAt(screen, 200, 60), telltaleGlyph(glyphIndex(title), (200 - 40) % 11, 10) & 0xffffff)
+        << "text over the background";
+    EXPECT_TRUE(isGrey(70, 60)) << "player over the text";
+    EXPECT_TRUE(isBlack(80, 70)) << "wall over the player";
+    EXPECT_TRUE(isBlack(76, 66));
+    EXPECT_TRUE(isBlack(83, 73));
+    EXPECT_TRUE(isGrey(75, 70));
+}
+
+TEST_F(SceneScreen, WallsAreTwiceTheirWorldSizeTruncated)
+{
+    addWall(10, 20, 1, 1);
+    addWall(30.7f, 40.2f, 1.3f, 0.4f);
+    addWall(60.3f, 40.6f, 2.6f, 1.8f);
+    drawScene();
+
+    const struct
+    {
+        int x, y;
+        bool black;
+    } probes[] = {{20, 40, true},  {21, 41, true},  {19, 40, false}, {22, 40, false}, {20, 39, false},
+                  {20, 42, false}, {61, 80, false}, {62, 80, false}, {120, 81, true}, {124, 83, true},
+                  {125, 81, false}, {120, 84, false}, {119, 81, false}};
+
+    for (const auto &p : probes)
+        EXPECT_EQ(isBlack(p.x, p.y), p.black) << "(" << p.x << ", " << p.y << ")";
+}
+
+TEST_F(SceneScreen, WallsUseRawPixelZeroNotMappedBlack)
+{
+    SDL_FreeSurface(screen);
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 8, 0, 0, 0, 0);
+    SDL_Color colours[256];
+    for (SDL_Color &c : colours)
+        c = SDL_Color{255, 0, 0, 0};
+    colours[1] = SDL_Color{0, 0, 0, 0};
+    colours[2] = SDL_Color{255, 255, 255, 0};
+    colours[3] = SDL_Color{175, 175, 175, 0};
+    SDL_SetColors(screen, colours, 0, 256);
+    addWall(0, 0, 5, 5);
+
+    drawScene();
+    EXPECT_EQ(pixelAt(screen, 3, 3), 0u);
+    EXPECT_EQ(pixelAt(screen, 292, 240), 1u) << "the rim is mapped black";
+    EXPECT_EQ(pixelAt(screen, 320, 240), 3u);
+    EXPECT_EQ(pixelAt(screen, 600, 50), 2u);
+}
+
+TEST_F(SceneScreen, CountZeroIgnoresWhateverLiesInTheSlots)
+{
+    levelGeometry.level = 7;
+    addWall(250, 10, 20, 20);
+    levelGeometry.count = 0;
+
+    drawScene();
+    EXPECT_TRUE(isWhite(520, 40));
+    EXPECT_TRUE(isGrey(320, 240));
+    EXPECT_FALSE(isWhite(45, 60)) << "text still drawn";
+    levelGeometry.count = 1; // let TearDown free it
+}
