@@ -24,6 +24,8 @@ The soak fails on:
   WARMUP_SECONDS + MIN_MEASURED_SECONDS, the median resident size (VmRSS) of
   its last END_SAMPLES samples is more than --growth-mib above the median of
   all its samples after WARMUP_SECONDS;
+  not judged for a game built with AddressSanitizer, which holds freed memory
+  back in quarantine on purpose;
 - a screenshot (screenshotN.bmp in the working folder) that is not a whole
   640 x 480 BMP. Each is checked once its size has stood still between two
   samples, or when the game has ended, and then removed, so that a long soak
@@ -52,6 +54,7 @@ HANG_SECONDS = 2.0
 SAMPLE_SECONDS = 0.25
 WARMUP_SECONDS = 20          # per run: level 1, the overlay's first use, X buffers
 MIN_MEASURED_SECONDS = 30    # per run, after the warm-up, before growth is judged
+NOTE_SECONDS = 60            # between two progress lines
 END_SAMPLES = 8              # samples whose median is a run's final size
 GROWTH_MIB = 8               # default allowance above the post-warm-up median
 SCREEN_SIZE = (640, 480)
@@ -87,7 +90,7 @@ ACTIONS = [
     (2, "other_button"),
     (3, "resume"),
     (2, "save"),
-    (0.5, "exit"),
+    (0.2, "exit"),
     (12, "idle"),
 ]
 
@@ -216,6 +219,7 @@ class Soak:
         self.last_rss = None
         self.peak_rss = 0
         self.growths = []
+        self.sanitized = None
         self.held_keys = {}     # key -> release time
         self.button_up_at = None
         self.button = None
@@ -300,6 +304,9 @@ class Soak:
         self.game.wait_for_window()
         self.run = Run(self.game)
         self.run.sample()
+        if self.sanitized is None:
+            with open("/proc/%d/maps" % self.run.pid) as f:
+                self.sanitized = "libasan" in f.read()
 
     def tally(self):
         """Adds the current run's figures to the totals, once."""
@@ -328,7 +335,7 @@ class Soak:
         if by_exit:
             self.exits += 1
         self.check_screenshots(final=True)
-        growth = run.growth()
+        growth = None if self.sanitized else run.growth()
         if growth is not None:
             self.growths.append(growth)
             grown, median = growth
@@ -339,9 +346,16 @@ class Soak:
     def main_loop(self, deadline):
         next_sample = time.monotonic()
         next_action = next_sample
+        next_note = next_sample + NOTE_SECONDS
         while time.monotonic() < deadline:
             now = time.monotonic()
             self.release_due(now)
+            if now >= next_note:
+                rss = self.run.rss[-1][1] / 1024 if self.run.rss else 0
+                self.log("soak: %.0f min in: %d starts, %d screenshots, run %d at %.1f MiB"
+                         % ((now - self.began) / 60, self.starts, self.screenshots,
+                            self.starts, rss))
+                next_note = now + NOTE_SECONDS
             if now >= next_sample:
                 if not self.run.sample():
                     self.release_due(now, everything=True)
@@ -357,7 +371,7 @@ class Soak:
 
     def run_soak(self):
         """Runs the soak; returns None when it passed, else the failure."""
-        began = time.monotonic()
+        began = self.began = time.monotonic()
         scratch = tempfile.mkdtemp(prefix="zorvo-soak-")
         self.work = os.path.join(scratch, "work")
         os.mkdir(self.work)
@@ -393,10 +407,11 @@ class Soak:
                  "%d frames, ~%d level loads, %d screenshots checked"
                  % (self.seed, seconds / 60, self.starts, self.exits, self.actions,
                     self.frames, self.level_reads, self.screenshots))
-        self.log("soak: memory first %s, last %s, peak %s; runs judged for growth %d, "
-                 "largest growth %s (allowed %s)"
+        self.log("soak: memory first %s, last %s, peak %s; %s"
                  % (mib(self.first_rss), mib(self.last_rss), mib(self.peak_rss),
-                    len(self.growths), mib(worst), mib(self.growth_kib)))
+                    "growth not judged under AddressSanitizer" if self.sanitized else
+                    "runs judged for growth %d, largest growth %s (allowed %s)"
+                    % (len(self.growths), mib(worst), mib(self.growth_kib))))
         self.log("soak: %s" % ("FAILED: " + failure if failure else "passed"))
 
 

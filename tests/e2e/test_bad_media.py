@@ -9,7 +9,8 @@ here, so that the body can roll right whatever the shipped level 1 looks
 like, with a wall at its right edge; level 2 is empty but for the same
 wall, so that a body that rolls on into it stays in view there. Keys and
 buttons are held until their effect shows (or, for a click, until the game
-has surely read it), since passes on a busy machine can be slow. Cases run side by side, each game with an Xvfb of its own.
+has surely read it), since passes on a busy machine can be slow. Cases run
+side by side, each game with an Xvfb of its own.
 
 ZORVO_BAD_MEDIA_CASES (a regular expression) runs only the cases whose name
 it matches; ZORVO_BAD_MEDIA_WORKERS sets how many run at once.
@@ -41,7 +42,6 @@ STEP_TIMEOUT = 30         # seconds for any one thing to show in the window, on 
 SURE_PASSES = 3           # flips after which an input has surely been read
 BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
 BODY_MIN_PIXELS = 300     # a drawn body has about 1150 of them; a fading one fewer
-OVERLAY_MAX_PIXELS = 20   # left once the snapshot has faded under the backdrop
 SCAN_FROM_Y = 120         # pixels: rows above may hold the parked pointer
 ROLL_PIXELS = 40          # how far right the body must roll
 PARKED_POINTER = (600, 60)   # pixels: over the window, clear of every button
@@ -97,8 +97,7 @@ huge_level.row = huge_row
 # --- damage ------------------------------------------------------------------
 
 def rng_bytes(name, size):
-    r = random.Random("%d:%s" % (SEED, name))
-    return bytes(r.getrandbits(8) for _ in range(size))
+    return random.Random("%d:%s" % (SEED, name)).randbytes(size)
 
 
 def remove(path):
@@ -116,19 +115,23 @@ def truncate(path):
 
 
 def truncate_to_headers(path):
-    # An OGG whose first pages (the Vorbis headers) are intact but whose audio
-    # is gone: it opens, then has nothing to play and loops at once.
+    # An OGG whose Vorbis headers are intact but whose audio is gone: it
+    # opens, then has nothing to play and loops at once. Header pages carry
+    # granule position 0; the first page with another starts the audio.
     with open(path, "r+b") as f:
         data = f.read()
-        # Third page start = end of the setup header page.
-        cut = [m.start() for m in re.finditer(b"OggS", data)]
-        f.truncate(cut[3] if len(cut) > 3 else len(data) // 10)
+        for page in re.finditer(b"OggS", data):
+            granule = int.from_bytes(data[page.start() + 6:page.start() + 14], "little")
+            if granule != 0:
+                f.truncate(page.start())
+                return
+        raise AssertionError("%s has no audio page" % path)
 
 
 def random_bytes(path):
     size = os.path.getsize(path) if os.path.exists(path) else 4096
     with open(path, "wb") as f:
-        f.write(rng_bytes(path, max(size, 64)))
+        f.write(rng_bytes(os.path.basename(path), max(size, 64)))
 
 
 def png_size(path):
@@ -276,11 +279,6 @@ def body_box(shot):
     return (left, right, count) if count >= BODY_MIN_PIXELS else None
 
 
-def grey_count(shot):
-    box = body_box(shot)
-    return box[2] if box else 0
-
-
 def build_folder(case, scratch):
     work = os.path.join(scratch, "work")
     media = os.path.join(work, "Media")
@@ -339,8 +337,9 @@ def play(game, case):
 
     # The body's fading out is what shows the overlay, so it must be in view.
     game.wait_for_picture(body_box, STEP_TIMEOUT, "the body after rolling")
-    hold_until(game, "Escape", lambda shot: grey_count(shot) <= OVERLAY_MAX_PIXELS,
-               "the overlay over the game")
+    # From its first pass the overlay blends the frozen frame with the
+    # backdrop, so the body's exact grey is gone.
+    hold_until(game, "Escape", lambda shot: body_box(shot) is None, "the overlay over the game")
     if case.screenshot:
         save_screenshot(game)
     hold_until(game, "Escape", body_box, "the game after the overlay")
@@ -385,7 +384,7 @@ def check_screenshot(game, case):
         left = os.listdir(game.workdir) if os.path.isdir(game.workdir) else []
         shots = [f for f in left if f.startswith("screenshot")]
         if shots:
-            raise AssertionError("screenshots written in a read-only folder: %s" % shots)
+            raise AssertionError("screenshots written where none can be: %s" % shots)
         return
     shots = sorted(f for f in os.listdir(game.workdir) if f.startswith("screenshot"))
     if shots != ["screenshot1.bmp"]:
@@ -425,7 +424,10 @@ class BadMediaTest(unittest.TestCase):
             results = list(pool.map(lambda c: run_case(c, known), table))
         print("\n%d cases in %.1f s with %d at once" % (len(table), time.monotonic() - began, WORKERS))
         for case, (seconds, problems, text) in zip(table, results):
-            print("  %-24s %5.1f s  %s" % (case.name, seconds, "; ".join(problems) or "ok"))
+            said = [line for line in text.splitlines() if line.strip()]
+            print("  %-24s %5.1f s  %s; %d line(s) on stderr%s"
+                  % (case.name, seconds, "; ".join(problems) or "ok", len(said),
+                     ": " + " | ".join(said) if said else ""))
             with self.subTest(case.name):
                 self.assertFalse(problems, "\n".join(problems) + "\nstderr:\n" + text)
 
