@@ -182,7 +182,7 @@ class Case:
     there, False when it must not."""
 
     def __init__(self, name, damage=None, damaged=(), env=None, walls=True,
-                 screenshot=None, wrapper=None, after_start=None):
+                 screenshot=None, wrapper=None, after_start=None, work_mode=0o755):
         self.name = name
         self.damage = damage
         self.damaged = list(damaged)
@@ -191,6 +191,7 @@ class Case:
         self.screenshot = screenshot  # None, "written" or "refused"
         self.wrapper = wrapper
         self.after_start = after_start  # called with the game once its window shows
+        self.work_mode = work_mode  # of the working folder, for a game run by the wrapper
 
 
 def on(relative, change):
@@ -246,9 +247,11 @@ def cases():
     table.append(Case("no_audio_device", env={"SDL_AUDIODRIVER": "no-such-audio-driver"}))
     # Root writes through any permission bit, so the game runs as nobody in a
     # folder that nobody may not write to.
-    table.append(Case("folder_not_writable", screenshot="refused",
-                      wrapper=["setpriv", "--reuid=" + NOBODY, "--regid=" + NOBODY,
-                               "--clear-groups", "--"]))
+    as_nobody = ["setpriv", "--reuid=" + NOBODY, "--regid=" + NOBODY, "--clear-groups", "--"]
+    table.append(Case("folder_not_writable", screenshot="refused", wrapper=as_nobody))
+    # The same game and clicks where nobody may write: the screenshot comes.
+    table.append(Case("folder_writable_by_nobody", screenshot="written", wrapper=as_nobody,
+                      work_mode=0o777))
     # A folder removed under the running game: creating a file in it fails
     # for everyone, root included; so does loading any later level.
     table.append(Case("folder_deleted", damaged=["Game/level2.bmp"], screenshot="refused",
@@ -280,6 +283,8 @@ def body_box(shot):
 
 
 def build_folder(case, scratch):
+    """Makes the case's working folder; returns it with the binary and the
+    environment to run the game with."""
     work = os.path.join(scratch, "work")
     media = os.path.join(work, "Media")
     shutil.copytree(os.path.join(harness.SOURCE_DIR, "Media"), media)
@@ -288,12 +293,24 @@ def build_folder(case, scratch):
     level_image(8, solid=right_wall)(os.path.join(media, "Game", "level2.bmp"))
     if case.damage:
         case.damage(media)
-    if case.wrapper:
-        # Readable and enterable by nobody, writable by root alone.
-        for folder in (scratch, work) + tuple(
-                os.path.join(d, s) for d, subs, _ in os.walk(work) for s in subs):
-            os.chmod(folder, 0o755)
-    return work
+    if not case.wrapper:
+        return work, harness.BINARY, case.env
+    # The unprivileged game may not reach into the checkout, whose parents
+    # can be closed to others: it gets its own copy of everything it reads.
+    env = dict(case.env or {})
+    binary = shutil.copy(harness.BINARY, os.path.join(scratch, "zorvo"))
+    leaks = os.environ.get("LSAN_OPTIONS", "")
+    found = re.search(r"suppressions=([^:]+)", leaks)
+    if found:
+        copy = shutil.copy(found.group(1), os.path.join(scratch, "lsan.supp"))
+        env["LSAN_OPTIONS"] = leaks.replace(found.group(0), "suppressions=" + copy)
+    # Readable and enterable by nobody, writable by root alone.
+    for root, folders, files in os.walk(scratch):
+        os.chmod(root, 0o755)
+        for name in files:
+            os.chmod(os.path.join(root, name), 0o755 if name == "zorvo" else 0o644)
+    os.chmod(work, case.work_mode)
+    return work, binary, env
 
 
 def lines_naming(text, relative):
@@ -401,8 +418,8 @@ def run_case(case, known):
     problems = []
     text = ""
     try:
-        work = build_folder(case, scratch)
-        with Game(workdir=work, env=case.env, wrapper=case.wrapper) as game:
+        work, binary, env = build_folder(case, scratch)
+        with Game(binary=binary, workdir=work, env=env, wrapper=case.wrapper) as game:
             try:
                 play(game, case)
             except (AssertionError, HarnessError) as e:
