@@ -1,6 +1,8 @@
 // Overlay widgets drawn from the button sheet, the font and the pointer sheet.
 #include "overlay/widgets.h"
 
+#include <SDL.h>
+
 #include "draw/font.h"
 #include "draw/images.h"
 #include "shell/game_main.h"

@@ -2,7 +2,6 @@
 #ifndef OVERLAY_WIDGETS_H
 #define OVERLAY_WIDGETS_H
 
-#include <SDL.h>
 #include <cstdint>
 
 // A 342 x 57 frame from the button sheet's row (0 normal, 1 highlighted),

@@ -8,7 +8,6 @@
 #include "draw/font.h"
 #include "overlay/overlay_screen.h"
 #include "overlay/overlay_state.h"
-#include "overlay/widgets.h"
 #include "overlay_fixture.h"
 #include "shell/input_state.h"
 
