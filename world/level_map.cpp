@@ -99,18 +99,27 @@ void mergeSolidCells(uint8_t *grid, int width, int height)
     }
 }
 
-void buildLevelFromSurface(const SDL_Surface *image)
+bool buildLevelFromSurface(SDL_Surface *image)
 {
     clearLevel();
+    if (!surfaceIsWalkable(image))
+        return false;
 
     size_t cells = static_cast<size_t>(image->w) * static_cast<size_t>(image->h);
     uint8_t *grid = new (std::nothrow) uint8_t[cells]();
 
     if (!grid)
-        return;
+        return false;
+    if (!lockPixels(image))
+    {
+        delete[] grid;
+        return false;
+    }
     markSolidPixels(image, grid);
+    unlockPixels(image);
     mergeSolidCells(grid, image->w, image->h);
     delete[] grid;
+    return true;
 }
 
 void loadLevel()
@@ -121,16 +130,12 @@ void loadLevel()
     snprintf(path, sizeof path, "%s%i%s", levelPathStart, levelGeometry.level, levelPathEnd);
 
     SDL_Surface *image = IMG_Load(path);
-    if (!surfaceIsWalkable(image) || !lockPixels(image))
+    if (!buildLevelFromSurface(image))
     {
         // The level plays on without walls; say which file let it down.
         fprintf(stderr, "zorvo: level image %s is missing or unreadable%s%s\n",
                 path, image ? "" : ": ", image ? "" : IMG_GetError());
-        if (image)
-            SDL_FreeSurface(image);
-        return;
     }
-    buildLevelFromSurface(image);
-    unlockPixels(image);
-    SDL_FreeSurface(image);
+    if (image)
+        SDL_FreeSurface(image);
 }

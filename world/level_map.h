@@ -31,8 +31,10 @@ extern LevelGeometry levelGeometry;
 void loadLevel();
 
 // The image-independent half of loadLevel: frees the previous rectangles, then
-// merges the solid pixels of image (which must pass surfaceIsWalkable).
-void buildLevelFromSurface(const SDL_Surface *image);
+// merges the solid pixels of image, locked while it is read. Returns false,
+// leaving the level without walls, when image is null or its pixel memory
+// cannot be walked safely (see surfaceIsWalkable).
+bool buildLevelFromSurface(SDL_Surface *image);
 
 // Greedy row-by-row merge of a width x height grid (1 = solid, not yet taken)
 // into levelGeometry, appending after its current count. Clears taken cells.

@@ -11,9 +11,6 @@
 
 #include "draw/pixels.h"
 
-namespace
-{
-
 void put16(std::string &out, uint32_t v)
 {
     out.push_back(static_cast<char>(v & 0xff));
@@ -25,6 +22,9 @@ void put32(std::string &out, uint32_t v)
     put16(out, v & 0xffff);
     put16(out, v >> 16);
 }
+
+namespace
+{
 
 void removeTree(const std::string &path)
 {

@@ -22,6 +22,10 @@ private:
     std::string previous;
 };
 
+// Append v's low 16 or 32 bits, least significant byte first, as BMP fields.
+void put16(std::string &out, uint32_t v);
+void put32(std::string &out, uint32_t v);
+
 // Writes a BMP of the given bits per pixel (8, 16, 24 or 32) whose raw pixel
 // values are values[y * width + x]. 8-bit images get a greyscale palette with
 // index 0 white, so raw values are indices.
