@@ -1,0 +1,238 @@
+// The shipped level images: their format, the text maps they are made from,
+// the open narrative area, screen edges that meet, and floors under every fall.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/level_play.h"
+#include "tools/levels/level_text.h"
+
+namespace
+{
+
+using namespace levelplay;
+
+constexpr int worldWidth = 320;  // world units
+constexpr int worldHeight = 240; // world units
+// Where drawScene writes the narrative, in world units (screen pixels / 2).
+constexpr double textLeft = 20;
+constexpr double textRight = 275;
+constexpr double textTop = 25;
+constexpr double textBottom = 80;
+// Centres the player can cross an edge at: just past each exit test, and the bound.
+const double rightCrossings[] = {302.25, 305};
+const double leftCrossings[] = {15, 17.75};
+constexpr double enterRight = 23; // world units, x after leaving to the next level
+constexpr double enterLeft = 297; // world units, x after leaving to the previous level
+
+std::string imagePath(int level) { return "Media/Game/level" + std::to_string(level) + ".bmp"; }
+std::string textPath(int level) { return "tools/levels/level" + std::to_string(level) + ".txt"; }
+
+// Loads the level's walls unless they are the ones already loaded.
+void showLevel(int level)
+{
+    if (levelGeometry.level == level)
+        return;
+    levelGeometry.level = level;
+    loadLevel();
+}
+
+// Drops the body at rest from (x, y) in the loaded level.
+bool dropSettles(double x, double y)
+{
+    playerBody = PlayerBody{};
+    playerBody.x = static_cast<float>(x);
+    playerBody.y = static_cast<float>(y);
+    return settlesOnFloor(settleSteps);
+}
+
+TEST(LevelImages, AreTheirTextMapsAsWhiteAndBlackPalettisedImages)
+{
+    ASSERT_TRUE(enterSourceTree());
+
+    for (int level = 1; level <= levelCount; level++)
+    {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::ifstream in(textPath(level));
+        LevelText map;
+        std::string error;
+        ASSERT_TRUE(parseLevelText(in, map, error)) << error;
+
+        SDL_Surface *image = IMG_Load(imagePath(level).c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        EXPECT_EQ(image->w, worldWidth);
+        EXPECT_EQ(image->h, worldHeight);
+        ASSERT_EQ(image->format->BitsPerPixel, 8);
+        ASSERT_NE(image->format->palette, nullptr);
+        const SDL_Color &open = image->format->palette->colors[0];
+        EXPECT_EQ(open.r + open.g + open.b, 3 * 255) << "index 0 is not white";
+
+        int mismatches = 0;
+        for (int y = 0; y < image->h && y < worldHeight; y++)
+        {
+            const uint8_t *row = static_cast<const uint8_t *>(image->pixels) + y * image->pitch;
+            for (int x = 0; x < image->w && x < worldWidth; x++)
+            {
+                uint8_t index = row[x];
+                const SDL_Color &c = image->format->palette->colors[index];
+                bool wall = index != 0;
+                if (wall != levelTextWallAt(map, x, y) || (wall && c.r + c.g + c.b != 0))
+                    mismatches++;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "pixels that differ from " << textPath(level)
+                                 << " or walls that are not black: regenerate the levels";
+        SDL_FreeSurface(image);
+    }
+}
+
+TEST(LevelImages, LeaveTheNarrativeAreaOpen)
+{
+    ASSERT_TRUE(enterSourceTree());
+
+    for (int level = 1; level <= levelCount; level++)
+    {
+        showLevel(level);
+        ASSERT_GT(levelGeometry.count, 0) << "level " << level;
+        for (int i = 0; i < levelGeometry.count; i++)
+        {
+            // Walls are drawn one unit wider than their pixels, so test the rectangle.
+            const LevelRect &r = *levelGeometry.rects[i];
+            bool overlaps = r.x < textRight && r.x + r.w > textLeft && r.y < textBottom && r.y + r.h > textTop;
+            EXPECT_FALSE(overlaps) << "level " << level << " wall at " << r.x << ", " << r.y
+                                   << " size " << r.w << " x " << r.h;
+        }
+    }
+}
+
+// resolveCollisions pushes once per wall with no second pass, so a player
+// squeezed between two walls closer than its diameter can be pushed out of
+// one into the other and fall through it. Every open run between walls, across
+// or down a map, is at least as long as the player is wide; across, the wall
+// on the left reaches one unit into the run.
+TEST(LevelImages, LeaveNoGapNarrowerThanThePlayer)
+{
+    ASSERT_TRUE(enterSourceTree());
+    constexpr double diameter = 2 * bodyRadius;
+    constexpr double extraWidth = 1; // world units every wall reaches further right
+
+    for (int level = 1; level <= levelCount; level++)
+    {
+        std::ifstream in(textPath(level));
+        LevelText map;
+        std::string error;
+        ASSERT_TRUE(parseLevelText(in, map, error)) << error;
+        auto wall = [&](int column, int row) {
+            return map[static_cast<size_t>(row) * levelTextColumns + column];
+        };
+
+        for (int row = 0; row < levelTextRows; row++)
+        {
+            for (int column = 1, run = 0; column < levelTextColumns; column++)
+            {
+                run = wall(column, row) ? 0 : run + 1;
+                bool closed = run > 0 && column + 1 < levelTextColumns && wall(column + 1, row) &&
+                              wall(column - run, row);
+                EXPECT_FALSE(closed && run * levelTextBlock - extraWidth < diameter)
+                    << "level " << level << ", map line " << row + 1 << ": an opening of " << run
+                    << " characters ending at column " << column + 1;
+            }
+        }
+        for (int column = 0; column < levelTextColumns; column++)
+        {
+            for (int row = 1, run = 0; row < levelTextRows; row++)
+            {
+                run = wall(column, row) ? 0 : run + 1;
+                bool closed = run > 0 && row + 1 < levelTextRows && wall(column, row + 1) &&
+                              wall(column, row - run);
+                EXPECT_FALSE(closed && run * levelTextBlock < diameter)
+                    << "level " << level << ", column " << column + 1 << ": an opening of " << run
+                    << " characters ending at map line " << row + 1;
+            }
+        }
+    }
+}
+
+// Every height at which the player can leave a screen must be open on the
+// other side, with a floor below it: checked both ways across each edge.
+TEST(LevelEdges, LineUpWithTheirNeighbours)
+{
+    ASSERT_TRUE(enterSourceTree());
+    frameClock.fps = 60;
+
+    for (int level = 1; level < levelCount; level++)
+    {
+        struct Side
+        {
+            int from, to;
+            const double *exits;
+            double enter;
+        };
+        const Side sides[] = {{level, level + 1, rightCrossings, enterRight},
+                              {level + 1, level, leftCrossings, enterLeft}};
+
+        for (const Side &side : sides)
+        {
+            std::set<double> open;
+            showLevel(side.from);
+            for (int k = 0; k < 2; k++)
+            {
+                for (double y = skyTop; y < bottomBound; y += 0.5)
+                {
+                    if (!circleInWall(side.exits[k], y))
+                        open.insert(y);
+                }
+            }
+            EXPECT_FALSE(open.empty()) << "level " << side.from << " has no opening toward " << side.to;
+
+            for (double y : open)
+            {
+                showLevel(side.to);
+                ASSERT_FALSE(circleInWall(side.enter, y))
+                    << "leaving level " << side.from << " at height " << y
+                    << " lands inside a wall of level " << side.to;
+                ASSERT_TRUE(dropSettles(side.enter, y))
+                    << "entering level " << side.to << " at (" << side.enter << ", " << y
+                    << ") from level " << side.from << " finds no floor";
+            }
+        }
+    }
+}
+
+TEST(LevelFloors, CatchTheFallAtTheStart)
+{
+    ASSERT_TRUE(enterSourceTree());
+    frameClock.fps = 60;
+
+    startAtTheBeginning();
+    ASSERT_TRUE(settlesOnFloor(settleSteps));
+    EXPECT_EQ(levelGeometry.level, 1);
+    EXPECT_EQ(playerBody.x, startX);
+    EXPECT_GT(playerBody.y, startY) << "the player should fall onto the floor, not rest in the air";
+}
+
+// Wherever the player can fall, it lands on a wall and can jump again, rather
+// than on the world's lower bound.
+TEST(LevelFloors, CatchEveryFall)
+{
+    ASSERT_TRUE(enterSourceTree());
+    frameClock.fps = 60;
+
+    for (int level = 1; level <= levelCount; level++)
+    {
+        for (const Drop &drop : dropsOver(level))
+        {
+            EXPECT_TRUE(drop.settled)
+                << "level " << level << ": a fall from (" << drop.start.body.x << ", "
+                << drop.start.body.y << ") does not end on a floor, it ends in level "
+                << drop.end.level << " at (" << drop.end.body.x << ", " << drop.end.body.y << ")";
+        }
+    }
+}
+
+} // namespace
