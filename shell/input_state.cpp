@@ -27,6 +27,23 @@ int eventIndex(const SDL_Event &event)
     }
 }
 
+void settlePresses(PressState *table, int size)
+{
+    for (int i = 0; i < size; i++)
+    {
+        if (table[i] == JustPressed)
+            table[i] = Held;
+    }
+}
+
+// Key symbols and button numbers beyond the tables are dropped, never stored.
+void setPress(PressState *table, int size, int index, PressState state)
+{
+    if (index < 0 || index >= size)
+        return;
+    table[index] = state;
+}
+
 // Takes every queued event matching mask, one at a time, and stamps state.
 // A negative count from SDL (an error) ends the drain like an empty queue.
 void drainInto(Uint32 mask, PressState *table, int size, PressState state)
@@ -47,22 +64,6 @@ void updateTable(PressState *table, int size, Uint32 downMask, Uint32 upMask)
 }
 
 } // namespace
-
-void settlePresses(PressState *table, int size)
-{
-    for (int i = 0; i < size; i++)
-    {
-        if (table[i] == JustPressed)
-            table[i] = Held;
-    }
-}
-
-void setPress(PressState *table, int size, int index, PressState state)
-{
-    if (index < 0 || index >= size)
-        return;
-    table[index] = state;
-}
 
 void updateInput()
 {

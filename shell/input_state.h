@@ -31,10 +31,6 @@ extern InputState inputState;
 // (downs before ups) and reads the pointer; other events stay queued.
 void updateInput();
 
-// Helpers shared by updateInput and its tests: indices outside the table are ignored.
-void settlePresses(PressState *table, int size);
-void setPress(PressState *table, int size, int index, PressState state);
-
 inline bool isDown(PressState s) { return s != Released; }
 inline bool isJustPressed(PressState s) { return s == JustPressed; }
 

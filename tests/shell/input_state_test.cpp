@@ -1,0 +1,217 @@
+// Input state driven by real SDL events pushed into the dummy driver's queue.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <string>
+#include <vector>
+
+#include "shell/input_state.h"
+#include "support/test_support.h"
+
+namespace
+{
+
+enum class Kind
+{
+    Key,
+    Joystick,
+    Mouse
+};
+
+void push(Kind kind, bool down, int index)
+{
+    SDL_Event event = {};
+
+    switch (kind)
+    {
+    case Kind::Key:
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = static_cast<SDLKey>(index);
+        break;
+    case Kind::Joystick:
+        event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.jbutton.button = static_cast<Uint8>(index);
+        break;
+    case Kind::Mouse:
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.button = static_cast<Uint8>(index);
+        break;
+    }
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+int queued(Uint32 mask)
+{
+    SDL_Event events[64];
+    return SDL_PeepEvents(events, 64, SDL_PEEKEVENT, mask);
+}
+
+// One update's worth of events, in queue order: 'd' a down, 'u' an up.
+struct PressCase
+{
+    const char *name;
+    std::vector<std::string> updates;
+    PressState expected;
+};
+
+const PressCase pressCases[] = {
+    {"no events", {""}, Released},
+    {"down", {"d"}, JustPressed},
+    {"down, then a quiet update", {"d", ""}, Held},
+    {"down, then quiet updates", {"d", "", "", ""}, Held},
+    {"down and up in one update", {"du"}, Released},
+    {"up queued before down in one update", {"ud"}, Released},
+    {"held, then up and down in one update", {"d", "", "ud"}, Released},
+    {"held, then down and up in one update", {"d", "", "du"}, Released},
+    {"released and pressed again, then quiet", {"d", "", "ud", ""}, Released},
+    {"held, then up", {"d", "", "u"}, Released},
+    {"just pressed, then up", {"d", "u"}, Released},
+    {"held, then a second down", {"d", "", "d"}, JustPressed},
+    {"up, then down in the next update", {"u", "d"}, JustPressed},
+};
+
+PressState entryOf(Kind kind, int index)
+{
+    switch (kind)
+    {
+    case Kind::Key:
+        return inputState.keys[index];
+    case Kind::Joystick:
+        return inputState.joystickButtons[index];
+    default:
+        return inputState.mouseButtons[index];
+    }
+}
+
+} // namespace
+
+TEST(InputState, PointerReadsZeroBeforeTheFirstUpdate)
+{
+    EXPECT_EQ(inputState.mouseX, 0);
+    EXPECT_EQ(inputState.mouseY, 0);
+}
+
+TEST(InputState, PressSequencesEndInTheTabledStateForEveryKind)
+{
+    DummyVideo video;
+    // Space, a jump button and the left mouse button: one entry read by each reader.
+    const struct
+    {
+        Kind kind;
+        int index;
+    } entries[] = {{Kind::Key, SDLK_SPACE}, {Kind::Joystick, 12}, {Kind::Mouse, SDL_BUTTON_LEFT}};
+
+    for (const auto &entry : entries)
+    {
+        for (const PressCase &c : pressCases)
+        {
+            inputState = InputState{};
+            for (const std::string &update : c.updates)
+            {
+                for (char e : update)
+                    push(entry.kind, e == 'd', entry.index);
+                updateInput();
+            }
+            EXPECT_EQ(entryOf(entry.kind, entry.index), c.expected)
+                << c.name << " (kind " << static_cast<int>(entry.kind) << ")";
+        }
+    }
+}
+
+TEST(InputState, KindsAndEntriesAreKeptApart)
+{
+    DummyVideo video;
+
+    push(Kind::Key, true, SDLK_LEFT);
+    push(Kind::Key, true, SDLK_a);
+    push(Kind::Key, false, SDLK_a);
+    push(Kind::Joystick, true, 6);
+    push(Kind::Mouse, true, SDL_BUTTON_RIGHT);
+    updateInput();
+
+    EXPECT_EQ(inputState.keys[SDLK_LEFT], JustPressed);
+    EXPECT_EQ(inputState.keys[SDLK_a], Released);
+    EXPECT_EQ(inputState.joystickButtons[6], JustPressed);
+    EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_RIGHT], JustPressed);
+    // Same numbers in the other tables stay untouched.
+    EXPECT_EQ(inputState.joystickButtons[SDL_BUTTON_RIGHT], Released);
+    EXPECT_EQ(inputState.mouseButtons[6], Released);
+
+    updateInput();
+    EXPECT_EQ(inputState.keys[SDLK_LEFT], Held);
+    EXPECT_EQ(inputState.joystickButtons[6], Held);
+    EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_RIGHT], Held);
+}
+
+TEST(InputState, WheelStepsLeaveButtonsFourAndFiveReleased)
+{
+    DummyVideo video;
+
+    push(Kind::Mouse, true, SDL_BUTTON_WHEELUP);
+    push(Kind::Mouse, false, SDL_BUTTON_WHEELUP);
+    push(Kind::Mouse, true, SDL_BUTTON_WHEELDOWN);
+    push(Kind::Mouse, false, SDL_BUTTON_WHEELDOWN);
+    push(Kind::Mouse, true, SDL_BUTTON_LEFT);
+    updateInput();
+
+    EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_WHEELUP], Released);
+    EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_WHEELDOWN], Released);
+    EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_LEFT], JustPressed);
+}
+
+TEST(InputState, EventsBeyondTheTablesAreIgnored)
+{
+    DummyVideo video;
+    // 500 to 511 still fit SDL's key symbol type; each table's next neighbour in
+    // the record would be the first victim of a write past its end.
+    const struct
+    {
+        Kind kind;
+        int index;
+    } outside[] = {{Kind::Key, 500}, {Kind::Key, 511}, {Kind::Joystick, 20},
+                   {Kind::Joystick, 255}, {Kind::Mouse, 10}, {Kind::Mouse, 255}};
+
+    for (const auto &e : outside)
+        push(e.kind, true, e.index);
+    // Valid events queued after them prove the drains went on past them.
+    push(Kind::Key, true, SDLK_ESCAPE);
+    push(Kind::Joystick, true, 19);
+    push(Kind::Mouse, true, 9);
+    updateInput();
+
+    InputState expected = {};
+    expected.keys[SDLK_ESCAPE] = JustPressed;
+    expected.joystickButtons[19] = JustPressed;
+    expected.mouseButtons[9] = JustPressed;
+    for (int i = 0; i < keyCount; i++)
+        EXPECT_EQ(inputState.keys[i], expected.keys[i]) << "key " << i;
+    for (int i = 0; i < joystickButtonCount; i++)
+        EXPECT_EQ(inputState.joystickButtons[i], expected.joystickButtons[i]) << "button " << i;
+    for (int i = 0; i < mouseButtonCount; i++)
+        EXPECT_EQ(inputState.mouseButtons[i], expected.mouseButtons[i]) << "mouse " << i;
+
+}
+
+TEST(InputState, OtherEventsStayQueuedAndThePointerComesFromMouseState)
+{
+    DummyVideo video;
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    // Without a window manager cursor, warping moves SDL's pointer and queues a motion event.
+    SDL_WarpMouse(123, 45);
+    push(Kind::Key, true, SDLK_SPACE);
+    push(Kind::Mouse, true, SDL_BUTTON_LEFT);
+    ASSERT_EQ(queued(SDL_MOUSEMOTIONMASK), 1);
+    updateInput();
+
+    EXPECT_EQ(queued(SDL_QUITMASK), 1);
+    EXPECT_EQ(queued(SDL_MOUSEMOTIONMASK), 1);
+    EXPECT_EQ(queued(SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK), 0);
+    EXPECT_EQ(inputState.mouseX, 123);
+    EXPECT_EQ(inputState.mouseY, 45);
+}

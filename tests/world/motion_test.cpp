@@ -1,0 +1,377 @@
+// One motion step at a time: scale, roll, gravity, ground test, bounds, exits.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/game_main.h"
+#include "shell/input_state.h"
+#include "support/test_support.h"
+#include "world/level_map.h"
+#include "world/motion.h"
+
+namespace
+{
+
+// A floor whose top is 15 units under the start centre, so the body rests at y 120.
+const LevelRect floorUnderStart = {100, 135, 120, 20};
+
+class Motion : public ::testing::Test
+{
+protected:
+    // Level changes load images relative to the working directory; here there
+    // are none unless a test writes one, so new levels come without walls.
+    TempDir dir{true};
+
+    void place(int32_t level, float x, float y, float vx = 0, float vy = 0, int32_t fps = 60)
+    {
+        playerBody = PlayerBody{};
+        playerBody.x = x;
+        playerBody.y = y;
+        playerBody.vx = vx;
+        playerBody.vy = vy;
+        levelGeometry.level = level;
+        frameClock.fps = fps;
+        inputState = InputState{};
+    }
+
+    void setWalls(const std::vector<LevelRect> &walls)
+    {
+        clearLevel();
+        for (const LevelRect &w : walls)
+            levelGeometry.rects[levelGeometry.count++] = new LevelRect(w);
+    }
+};
+
+} // namespace
+
+TEST_F(Motion, TheFirstStepFromRestUsesTheLargestScale)
+{
+    // As after start-up: fps 0 before the first endFrame, nothing in reach.
+    place(1, 160, 120, 0, 0, 0);
+    updatePlayer();
+
+    EXPECT_EQ(playerBody.y, 120.63f);
+    EXPECT_EQ(playerBody.vy, 0.2068491f);
+    EXPECT_EQ(playerBody.x, 160.0f);
+    EXPECT_EQ(playerBody.vx, 0.0f);
+    EXPECT_EQ(playerBody.sides, 4);
+}
+
+TEST_F(Motion, FrameRateScalesTheStep)
+{
+    const struct
+    {
+        int32_t fps;
+        float x;
+    } cases[] = {
+        {0, 163}, {-5, 160.2f}, {1, 163}, {20, 163}, {21, 162.857147f}, {30, 162},
+        {60, 161}, {120, 160.5f}, {299, 160.200668f}, {300, 160.2f}, {1000, 160.2f},
+    };
+
+    for (const auto &c : cases)
+    {
+        // Moving right at 1 unit per 1/60 s, nothing held, nothing in reach.
+        place(1, 160, 120, 1, 0, c.fps);
+        updatePlayer();
+        EXPECT_EQ(playerBody.x, c.x) << "fps " << c.fps;
+    }
+}
+
+TEST_F(Motion, StoresAndConstantsAreSinglePrecision)
+{
+    // Free flight, nothing held. Each case lands one float step away from these
+    // figures if the named value is taken at double precision instead.
+    const struct
+    {
+        const char *sensitiveTo;
+        int32_t fps;
+        float y, vx, vy;
+        float toX, toY, toVx, toVy, toAngle;
+    } cases[] = {
+        {"gravity 0.07", 40, 0.5f, 0, 0, 160, 0.657500029f, 0, 0.104212523f, 0},
+        {"vertical damping 0.005", 60, 1, 0, 0.9f, 160, 1.97000003f, 0, 0.965150058f, 0},
+        {"rolling factor 0.04", 0, 120, 3, 0, 169, 120.629997f, 2.6400001f, 0.206849098f, -0.359999985f},
+        {"lower scale bound 0.2", 1000, 1, 1, 0.25f, 160.199997f, 1.05280006f, 0.991984844f, 0.263736308f,
+         -0.00799987745f},
+        {"scale stored as float", 23, 120, 1, 0, 162.608688f, 120.476372f, 0.895649612f, 0.180227309f,
+         -0.104347527f},
+    };
+
+    for (const auto &c : cases)
+    {
+        place(1, 160, c.y, c.vx, c.vy, c.fps);
+        updatePlayer();
+        EXPECT_EQ(playerBody.x, c.toX) << c.sensitiveTo;
+        EXPECT_EQ(playerBody.y, c.toY) << c.sensitiveTo;
+        EXPECT_EQ(playerBody.vx, c.toVx) << c.sensitiveTo;
+        EXPECT_EQ(playerBody.vy, c.toVy) << c.sensitiveTo;
+        EXPECT_EQ(playerBody.angle, c.toAngle) << c.sensitiveTo;
+    }
+}
+
+TEST_F(Motion, RollingRightOnAFloor)
+{
+    setWalls({floorUnderStart});
+    place(1, 160, 120);
+    inputState.keys[SDLK_RIGHT] = JustPressed;
+    updatePlayer();
+
+    EXPECT_EQ(playerBody.x, 160.125f);
+    EXPECT_EQ(playerBody.vx, 0.12f);
+    EXPECT_EQ(playerBody.angle, -0.005f);
+    EXPECT_EQ(playerBody.y, 120.0f);
+    EXPECT_EQ(playerBody.vy, 0.0f);
+}
+
+TEST_F(Motion, EveryRollInputCountsAndOppositeInputsCancel)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> keys;
+        std::vector<int> buttons;
+        float vx;
+    } cases[] = {
+        {"left arrow", {SDLK_LEFT}, {}, -0.12f},
+        {"a", {SDLK_a}, {}, -0.12f},
+        {"button 2", {}, {2}, -0.12f},
+        {"right arrow", {SDLK_RIGHT}, {}, 0.12f},
+        {"d", {SDLK_d}, {}, 0.12f},
+        {"button 6", {}, {6}, 0.12f},
+        {"left and d", {SDLK_LEFT, SDLK_d}, {}, 0},
+        {"two left inputs count once", {SDLK_LEFT, SDLK_a}, {2}, -0.12f},
+        {"other keys", {SDLK_UP, SDLK_DOWN, SDLK_w}, {0, 1, 3, 7}, 0},
+    };
+
+    for (const auto &c : cases)
+    {
+        setWalls({floorUnderStart});
+        place(1, 160, 120);
+        for (int key : c.keys)
+            inputState.keys[key] = Held;
+        for (int button : c.buttons)
+            inputState.joystickButtons[button] = Held;
+        updatePlayer();
+        EXPECT_EQ(playerBody.vx, c.vx) << c.name;
+    }
+}
+
+TEST_F(Motion, HeldRollApproachesThreeUnitsPerSixtieth)
+{
+    place(1, 160, 120);
+    inputState.keys[SDLK_RIGHT] = Held;
+    float previous = 0;
+
+    for (int step = 0; step < 400; step++)
+    {
+        // Keep the body away from the bounds; only its speed matters here.
+        playerBody.x = 160;
+        updatePlayer();
+        ASSERT_GE(playerBody.vx, previous) << "step " << step;
+        previous = playerBody.vx;
+    }
+    // Velocity comes back from a displacement stored near x 163, so it settles
+    // a few units of that float's precision short of 3.
+    EXPECT_NEAR(playerBody.vx, 3.0, 1e-3);
+    EXPECT_LE(playerBody.vx, 3.0f);
+}
+
+TEST_F(Motion, SpaceOnAFloorJumpsAtAnUnscaledSpeed)
+{
+    for (int32_t fps : {60, 0, 300})
+    {
+        setWalls({floorUnderStart});
+        place(1, 160, 120, 0, 0, fps);
+        inputState.keys[SDLK_SPACE] = JustPressed;
+        updatePlayer();
+
+        EXPECT_EQ(playerBody.vy, -3.25f) << "fps " << fps;
+        EXPECT_EQ(playerBody.y, 120.0f) << "fps " << fps;
+    }
+}
+
+TEST_F(Motion, EveryJumpInputWorks)
+{
+    for (int button : {12, 13, 14, 15})
+    {
+        setWalls({floorUnderStart});
+        place(1, 160, 120);
+        inputState.joystickButtons[button] = Held;
+        updatePlayer();
+        EXPECT_EQ(playerBody.vy, -3.25f) << "button " << button;
+    }
+}
+
+TEST_F(Motion, HeldSpaceJumpsAgainAtEveryLanding)
+{
+    setWalls({floorUnderStart});
+    place(1, 160, 120);
+    inputState.keys[SDLK_SPACE] = Held;
+    int jumps = 0;
+    float highest = 120;
+
+    for (int step = 0; step < 600; step++)
+    {
+        updatePlayer();
+        if (playerBody.vy == -3.25f)
+        {
+            jumps++;
+            // Every jump after the first starts from the floor again.
+            EXPECT_EQ(playerBody.y, 120.0f) << "jump " << jumps;
+        }
+        if (playerBody.y < highest)
+            highest = playerBody.y;
+    }
+    EXPECT_GE(jumps, 5);
+    EXPECT_LT(highest, 60.0f);
+}
+
+TEST_F(Motion, OnlyAnUpwardPushGrounds)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<LevelRect> walls;
+        float x, y, vx, vy;
+        bool jumps;
+    } cases[] = {
+        {"floor", {floorUnderStart}, 160, 120, 0, 0, true},
+        {"resting on the bottom of the world", {}, 160, 225, 0, 0, false},
+        {"ceiling", {{100, 90, 120, 20}}, 160, 124, 0, -2, false},
+        {"wall to the right", {{170, 0, 20, 240}}, 160, 120, 1, 0, false},
+        {"wall to the left", {{130, 0, 20, 240}}, 160, 120, -1, 0, false},
+        {"corner below and to the right", {{170, 130, 20, 20}}, 160, 120, 0, 0, true},
+        {"corner above and to the right", {{170, 90, 20, 20}}, 160, 120, 0, 0, false},
+        {"nothing", {}, 160, 120, 0, 0, false},
+    };
+
+    for (const auto &c : cases)
+    {
+        setWalls(c.walls);
+        place(1, c.x, c.y, c.vx, c.vy);
+        inputState.keys[SDLK_SPACE] = Held;
+        updatePlayer();
+        EXPECT_EQ(playerBody.vy == -3.25f, c.jumps) << c.name << ": vy " << playerBody.vy;
+    }
+}
+
+TEST_F(Motion, TheBottomOfTheWorldStopsTheFallWithoutGrounding)
+{
+    place(1, 160, 225);
+    inputState.keys[SDLK_SPACE] = Held;
+    updatePlayer();
+
+    EXPECT_EQ(playerBody.y, 225.0f);
+    EXPECT_EQ(playerBody.vy, 0.0f);
+}
+
+TEST_F(Motion, LeavingAtAnEdgeEntersTheNeighbouringLevel)
+{
+    const struct
+    {
+        int32_t level;
+        float x, vx;
+        int32_t toLevel;
+        float toX;
+    } cases[] = {
+        {3, 18.5f, -1, 2, 297},
+        {3, 301.5f, 1, 4, 23},
+        {3, 19, -1, 3, 18},   // exactly 18: no exit
+        {3, 301, 1, 3, 302},  // exactly 302: no exit
+        {1, 18.5f, -1, 1, 17.5f},
+        {13, 301.5f, 1, 13, 302.5f},
+        {12, 301.5f, 1, 13, 23},
+        {2, 18.5f, -1, 1, 297},
+    };
+
+    for (const auto &c : cases)
+    {
+        // The same step away from the edges: only x and the level may differ.
+        setWalls({});
+        place(c.level, 160, 100, c.vx, 0.5f);
+        updatePlayer();
+        PlayerBody control = playerBody;
+
+        place(c.level, c.x, 100, c.vx, 0.5f);
+        updatePlayer();
+        EXPECT_EQ(levelGeometry.level, c.toLevel) << "from " << c.x << " in " << c.level;
+        EXPECT_EQ(playerBody.x, c.toX) << "from " << c.x << " in " << c.level;
+        EXPECT_EQ(playerBody.vx, c.vx * 0.96f) << "from " << c.x;
+        EXPECT_EQ(playerBody.y, control.y);
+        EXPECT_EQ(playerBody.vy, control.vy);
+        EXPECT_EQ(playerBody.angle, control.angle);
+    }
+}
+
+TEST_F(Motion, NewWallsTakeEffectFromTheNextStep)
+{
+    ASSERT_EQ(mkdir("Media", 0755), 0);
+    ASSERT_EQ(mkdir("Media/Game", 0755), 0);
+    // Level 2 has a wall within reach of where the player arrives.
+    std::vector<uint32_t> values(320 * 240, 0);
+    for (int y = 90; y < 110; y++)
+    {
+        for (int x = 300; x < 310; x++)
+            values[y * 320 + x] = 1;
+    }
+    writeRawBmp("Media/Game/level2.bmp", 320, 240, 8, values);
+
+    place(3, 18.5f, 100, -1, 0);
+    updatePlayer();
+    EXPECT_EQ(levelGeometry.level, 2);
+    ASSERT_EQ(levelGeometry.count, 1);
+    EXPECT_EQ(playerBody.x, 297.0f);
+
+    updatePlayer();
+    EXPECT_EQ(playerBody.x, 285.0f);
+}
+
+TEST_F(Motion, TheFirstAndLastLevelsHoldThePlayerInside)
+{
+    const struct
+    {
+        int32_t level;
+        int key;
+        float stop;
+    } cases[] = {{1, SDLK_LEFT, 15}, {13, SDLK_RIGHT, 305}};
+
+    for (const auto &c : cases)
+    {
+        place(c.level, 160, 225);
+        inputState.keys[c.key] = Held;
+        for (int step = 0; step < 300; step++)
+            updatePlayer();
+        EXPECT_EQ(playerBody.x, c.stop) << "level " << c.level;
+        EXPECT_EQ(levelGeometry.level, c.level);
+    }
+}
+
+TEST_F(Motion, SidesFollowTheLevel)
+{
+    const int32_t sides[] = {0, 4, 4, 4, 4, 4, 4, 4, 4, 3, 5, 7, 8, 20};
+
+    for (int32_t level = 1; level <= 13; level++)
+    {
+        place(level, 160, 120);
+        updatePlayer();
+        EXPECT_EQ(playerBody.sides, sides[level]) << "level " << level;
+    }
+}
+
+TEST_F(Motion, CrossingBetweenEightAndNineChangesTheShapeInThatStep)
+{
+    place(8, 301.5f, 120, 1, 0);
+    playerBody.sides = 4;
+    updatePlayer();
+    EXPECT_EQ(levelGeometry.level, 9);
+    EXPECT_EQ(playerBody.sides, 3);
+
+    playerBody.x = 18.5f;
+    playerBody.vx = -1;
+    updatePlayer();
+    EXPECT_EQ(levelGeometry.level, 8);
+    EXPECT_EQ(playerBody.sides, 4);
+}
