@@ -23,9 +23,8 @@ The soak fails on:
 - memory that keeps growing: for each run of the game that lasted at least
   WARMUP_SECONDS + MIN_MEASURED_SECONDS, the median resident size (VmRSS) of
   its last END_SAMPLES samples is more than --growth-mib above the median of
-  all its samples after WARMUP_SECONDS;
-  not judged for a game built with AddressSanitizer, which holds freed memory
-  back in quarantine on purpose;
+  all its samples after WARMUP_SECONDS. Not judged for a game built with
+  AddressSanitizer, which holds freed memory back in quarantine on purpose;
 - a screenshot (screenshotN.bmp in the working folder) that is not a whole
   640 x 480 BMP. Each is checked once its size has stood still between two
   samples, or when the game has ended, and then removed, so that a long soak
@@ -38,7 +37,6 @@ import argparse
 import os
 import random
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -57,9 +55,8 @@ MIN_MEASURED_SECONDS = 30    # per run, after the warm-up, before growth is judg
 NOTE_SECONDS = 60            # between two progress lines
 END_SAMPLES = 8              # samples whose median is a run's final size
 GROWTH_MIB = 8               # default allowance above the post-warm-up median
-SCREEN_SIZE = (640, 480)
 LEVEL_READ_BYTES = 32 * 1024  # a level image read shows as at least this much
-WINDOW = (640, 480)
+WINDOW = (640, 480)          # pixels, also the size of every screenshot
 BUTTON_CENTRES = {"resume": 115, "exit": 165, "save": 215}  # pixels, overlay open
 BUTTON_X = (160, 480)        # pixels, inside every button
 MAX_HELD_KEYS = 3
@@ -290,7 +287,7 @@ class Soak:
                 info = bmp.read_bmp_info(path)
             except bmp.BmpError as e:
                 raise SoakFailure("bad screenshot: %s" % e) from None
-            if (info.width, info.height) != SCREEN_SIZE:
+            if (info.width, info.height) != WINDOW:
                 raise SoakFailure("screenshot %s is %d x %d" % (name, info.width, info.height))
             self.screenshots += 1
             os.remove(path)
