@@ -87,11 +87,14 @@ void endFrame()
     if (overlayState.progress != 0)
     {
         time_t t = time(nullptr);
-        struct tm *local = localtime(&t);
+        struct tm local;
 
-        // localtime can fail for absurd clocks; keep the previous reading then.
-        if (local)
-            frameLocalTime = *local;
+        // The reentrant form: glibc's localtime looks up the time zone afresh
+        // on every call, a string copy and a file check in each frame of the
+        // overlay; localtime_r reads it once. It can fail for absurd clocks;
+        // keep the previous reading then.
+        if (localtime_r(&t, &local))
+            frameLocalTime = local;
         drawOverlayMenu();
         drawOverlayBars();
     }
