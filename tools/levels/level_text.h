@@ -54,7 +54,8 @@ inline bool parseLevelText(std::istream &in, LevelText &map, std::string &error)
     }
     if (row != levelTextRows)
     {
-        error = std::to_string(row) + " map lines, expected " + std::to_string(levelTextRows);
+        error = std::to_string(lineNumber) + ": " + std::to_string(row) + " map lines, expected " +
+                std::to_string(levelTextRows);
         return false;
     }
     return true;
