@@ -71,7 +71,10 @@ SDL_Surface *loadKeyedImage(const char *path)
     }
     // Mapped in the converted format: the decoded one may be palettised.
     Uint32 key = SDL_MapRGB(converted->format, keyRed, keyGreen, keyBlue);
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
+    // Run-length encoded on its first blit to the screen: the bars are mostly
+    // key colour, and the runs skip it instead of testing every pixel. A
+    // blit of runs copies the same pixels as one that tests each of them.
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
     SDL_FreeSurface(decoded);
     return converted;
 }
