@@ -1,0 +1,194 @@
+"""Turns the benchmark results (Google Benchmark's JSON, with repetitions and
+aggregates) and the whole-process figures into docs/performance.md.
+
+    report.py BENCHMARKS.json PROCESS.json OUT.md
+"""
+
+import datetime
+import json
+import os
+import platform
+import subprocess
+import sys
+
+SHIPPED_LEVELS = 13
+
+# Budgets in microseconds, medians.
+WORLD_PASS_US = 500
+OPENING_PASS_US = 4000
+OVERLAY_PASS_US = 1000
+WORST_WORLD_PASS_US = 8000
+WORST_LOAD_US = 5000
+LOAD_US = 1000
+
+
+def medians(results):
+    """run name -> the median aggregate of that benchmark."""
+    found = {}
+    for b in results["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            found[b["run_name"]] = b
+    return found
+
+
+def microseconds(b, key):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+    return b[key] * scale
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown"
+
+
+def compiler():
+    try:
+        return subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.splitlines()[0]
+    except (OSError, IndexError):
+        return "unknown"
+
+
+def ms(us):
+    return "%.3f ms" % (us / 1000)
+
+
+def main():
+    bench_path, process_path, out_path = sys.argv[1:4]
+    with open(bench_path) as f:
+        results = json.load(f)
+    with open(process_path) as f:
+        process = json.load(f)
+    m = medians(results)
+    context = results["context"]
+    busiest = int(context.get("busiest_level", "1"))
+    repetitions = next(iter(m.values()))["repetitions"] if m else 0
+
+    def world(level):
+        return m["WorldPass/level:%d" % level]
+
+    def load(level):
+        return m["LoadLevel/level:%d" % level]
+
+    rows = []
+
+    def budget(figure, limit_text, b, limit_us, extra=""):
+        cpu = microseconds(b, "cpu_time")
+        wall = microseconds(b, "real_time")
+        rows.append((figure + extra, limit_text, ms(cpu), ms(wall), "yes" if cpu <= limit_us else "**no**"))
+
+    slowest_world = max(range(1, SHIPPED_LEVELS + 1), key=lambda l: world(l)["cpu_time"])
+    slowest_load = max(range(1, SHIPPED_LEVELS + 1), key=lambda l: load(l)["cpu_time"])
+    budget("World pass, busiest shipped level", "<= 0.5 ms", world(busiest), WORLD_PASS_US,
+           " (level %d, %d rectangles)" % (busiest, world(busiest)["rects"]))
+    budget("World pass, slowest shipped level", "<= 0.5 ms", world(slowest_world), WORLD_PASS_US,
+           " (level %d)" % slowest_world)
+    budget("Overlay opening pass (world, snapshot, backdrop, menu, bars, pointer)", "<= 4 ms",
+           m["OverlayPass/opening"], OPENING_PASS_US)
+    budget("Overlay sliding pass (progress %.4g)" % m["OverlayPass/sliding"]["progress"], "<= 1 ms",
+           m["OverlayPass/sliding"], OVERLAY_PASS_US)
+    budget("Overlay shown pass (progress 100)", "<= 1 ms", m["OverlayPass/shown"], OVERLAY_PASS_US)
+    budget("World pass, 9990 rectangles", "<= 8 ms", m["WorldPass/worst_case"], WORST_WORLD_PASS_US)
+    budget("loadLevel, 9990 rectangles", "<= 5 ms", m["LoadLevel/worst_case"], WORST_LOAD_US)
+    budget("loadLevel, slowest shipped level", "<= 1 ms", load(slowest_load), LOAD_US,
+           " (level %d)" % slowest_load)
+
+    polygons = [m["DrawPolygon/sides:%d" % n] for n in range(3, 21)]
+    worst = max(polygons, key=lambda b: b["ratio"])
+    rows.append(("drawPolygon / SDL_gfx filledPolygonColor time, worst of 3 to 20 sides (%d sides)"
+                 % worst["sides"], "<= 1", "%.2f" % worst["ratio"], "", "yes" if worst["ratio"] <= 1 else "**no**"))
+
+    steady = [("world pass, every shipped level and the 9990-rectangle one",
+               max([world(l)["allocs_per_pass"] for l in range(1, SHIPPED_LEVELS + 1)] +
+                   [m["WorldPass/worst_case"]["allocs_per_pass"]])),
+              ("sliding overlay pass", m["OverlayPass/sliding"]["allocs_per_pass"]),
+              ("shown overlay pass", m["OverlayPass/shown"]["allocs_per_pass"])]
+    for name, allocations in steady:
+        rows.append(("Heap allocations per pass, " + name, "0", "%g" % allocations, "",
+                     "yes" if allocations == 0 else "**no**"))
+
+    now = datetime.datetime.now().astimezone()
+    lines = [
+        "# Performance",
+        "",
+        "Written by `scripts/bench` on %s." % now.strftime("%Y-%m-%d %H:%M %Z"),
+        "",
+        "Machine: %s, %d cores (%s MHz), load average %s when the benchmarks began. "
+        "Build: Release (`-O3`), %s." % (
+            cpu_model(), os.cpu_count() or 0, int(context.get("mhz_per_cpu", 0)),
+            ", ".join("%.1f" % v for v in context.get("load_avg", [])), compiler()),
+        "",
+        "Every benchmark runs the game's own operations headless (SDL's dummy video "
+        "driver) on a 640 x 480 32-bit screen with the shipped `Media/`, and is "
+        "repeated %d times; the figures are the medians of the repetitions. The budget "
+        "is judged on the processor time of the benchmark's thread: this machine is "
+        "shared with other work, and the wall-clock time, shown beside it, also counts "
+        "the time the benchmark waited for a processor. Every measured pass starts from "
+        "the same state (the player settled on the level, the frame rate at 62)." % repetitions,
+        "",
+        "## Budgets",
+        "",
+        "| Figure | Budget | Median (processor) | Median (wall clock) | Met |",
+        "|---|---|---|---|---|",
+    ]
+    lines += ["| %s | %s | %s | %s | %s |" % r for r in rows]
+
+    lines += ["", "## Every shipped level", "",
+              "| Level | Rectangles | World pass | loadLevel |", "|---|---|---|---|"]
+    for level in range(1, SHIPPED_LEVELS + 1):
+        lines.append("| %d | %d | %s | %s |" % (level, world(level)["rects"],
+                                                ms(microseconds(world(level), "cpu_time")),
+                                                ms(microseconds(load(level), "cpu_time"))))
+
+    lines += ["", "## buildBackdrop alone", "",
+              "Reading a 640 x 480 surface of the given depth holding a game frame, the blur "
+              "and brighten, and writing the backdrop in the same depth. At 24 and 32 bits "
+              "the channels are whole bytes and are read and written by shifts; at 8 and 16 "
+              "bits every pixel goes through `SDL_GetRGB` and `SDL_MapRGB` (at 8 bits the "
+              "mapping searches the palette for every pixel).", "",
+              "| Bits per pixel | Median (processor) |", "|---|---|"]
+    for bits in (8, 16, 24, 32):
+        lines.append("| %d | %s |" % (bits, ms(microseconds(m["BuildBackdrop/bpp:%d" % bits], "cpu_time"))))
+
+    lines += ["", "## drawPolygon beside SDL_gfx", "",
+              "Radius 30, sixteen angles, centre (320, 240), the same corners drawn by both "
+              "into the same surface in alternating batches, each timed on the thread's "
+              "processor clock.", "",
+              "| Sides | drawPolygon | filledPolygonColor | Ratio |", "|---|---|---|---|"]
+    for b in polygons:
+        lines.append("| %d | %.2f us | %.2f us | %.2f |" % (b["sides"], b["ours_ns"] / 1000,
+                                                           b["gfx_ns"] / 1000, b["ratio"]))
+
+    def run_row(name, r):
+        return "| %s | %.3f | %.1f s | %.2f s + %.2f s | %.1f MiB |" % (
+            name, r["cpu_per_s"], r["wall_s"], r["user_s"], r["system_s"], r["peak_rss_kib"] / 1024)
+
+    lines += ["", "## The whole process", "",
+              "The Release game in a real window under Xvfb, run for %g seconds under "
+              "`/usr/bin/time -v` and ended by SIGTERM; music through SDL's dummy audio "
+              "driver. The X server's own work of showing each frame is not counted." % process["seconds"],
+              "",
+              "| Run | Processor seconds per second | Wall clock | User + system | Peak resident memory |",
+              "|---|---|---|---|---|",
+              run_row("At rest", process["at_rest"]),
+              run_row("Rolling (Right held)", process["rolling"]),
+              run_row("Overlay open", process["overlay_open"]),
+              "",
+              "Start to first frame, median of %d starts: the window is mapped after %.0f ms and "
+              "a capture shows the first drawn frame after %.0f ms (an upper bound: the end "
+              "of the first capture that shows more than one colour; each capture takes "
+              "tens of milliseconds)." % (len(process["first_frame_s"]),
+                                           process["window_mapped_median_s"] * 1000,
+                                           process["first_frame_median_s"] * 1000),
+              ""]
+    with open(out_path, "w") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
