@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 #include <cstdio>
 
-#include "shell/game_main.h"
+#include "draw/shared_records.h"
 
 OverlayAssets overlayAssets;
 

@@ -5,8 +5,7 @@
 
 #include "draw/font.h"
 #include "draw/images.h"
-#include "shell/game_main.h"
-#include "shell/input_state.h"
+#include "draw/shared_records.h"
 
 namespace
 {

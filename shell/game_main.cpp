@@ -2,27 +2,20 @@
 #include "shell/game_main.h"
 
 #include <SDL_mixer.h>
-#include <cstdio>
 
 #include "draw/images.h"
 #include "overlay/overlay_screen.h"
 #include "overlay/overlay_state.h"
 #include "overlay/widgets.h"
 #include "shell/input_state.h"
+#include "shell/platform.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
 
-SDL_Surface *screen;
-FrameClock frameClock;
-bool quitRequested;
-struct tm frameLocalTime;
-
 namespace
 {
 
-constexpr int screenWidth = 640;  // pixels
-constexpr int screenHeight = 480; // pixels
 constexpr int32_t slotMs = 16;    // one pass of the loop, at least
 constexpr int musicVolume = 100;  // of SDL_mixer's 128
 constexpr float startX = 160;     // world units, centre of the world
@@ -113,7 +106,7 @@ Uint32 runPass()
         drawScene();
     }
     endFrame();
-    SDL_Flip(screen);
+    presentFrame();
     drainEvents();
     return frameStart;
 }
@@ -125,27 +118,13 @@ int gameMain(int argc, char **argv)
 
     SDL_Init(SDL_INIT_EVERYTHING);
     SDL_ShowCursor(SDL_DISABLE);
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_DOUBLEBUF);
-    if (!screen)
-    {
-        // Nothing can be drawn without a window; say why in one line.
-        fprintf(stderr, "zorvo: cannot open a %dx%d window: %s\n",
-                screenWidth, screenHeight, SDL_GetError());
+    if (!openDisplay())
         return 1;
-    }
     SDL_WM_SetCaption("Zorvo", nullptr);
 
     startGame();
     loadOverlayAssets();
 
-    while (!quitRequested)
-    {
-        Uint32 frameStart = runPass();
-        int32_t elapsed = static_cast<int32_t>(SDL_GetTicks() - frameStart);
-        int32_t delay = pacingDelayMs(elapsed);
-
-        if (delay > 0)
-            SDL_Delay(static_cast<Uint32>(delay));
-    }
+    runMainLoop();
     return 0;
 }

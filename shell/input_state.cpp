@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-InputState inputState;
-
 namespace
 {
 

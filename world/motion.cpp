@@ -1,12 +1,9 @@
 // Player motion and level progression, scaled by the measured frame rate.
 #include "world/motion.h"
 
-#include "shell/game_main.h"
-#include "shell/input_state.h"
+#include "draw/shared_records.h"
 #include "world/collision.h"
 #include "world/level_map.h"
-
-PlayerBody playerBody;
 
 namespace
 {

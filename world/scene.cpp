@@ -5,7 +5,7 @@
 
 #include "draw/font.h"
 #include "draw/polygon.h"
-#include "shell/game_main.h"
+#include "draw/shared_records.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/narrative.h"
