@@ -2,6 +2,7 @@
 #include "shell/game_main.h"
 
 #include <SDL_mixer.h>
+#include <cstdio>
 
 #include "draw/images.h"
 #include "overlay/overlay_screen.h"
@@ -57,7 +58,9 @@ int32_t pacingDelayMs(int32_t elapsedMs)
 
 void startGame()
 {
-    Mix_OpenAudio(0, 0, 0, 0);
+    // Without a sound device the game plays on in silence; one line says so.
+    if (Mix_OpenAudio(0, 0, 0, 0) != 0)
+        fprintf(stderr, "zorvo: no sound: %s\n", Mix_GetError());
     music = Mix_LoadMUS(musicPath);
     Mix_VolumeMusic(musicVolume);
     Mix_PlayMusic(music, -1);
@@ -116,7 +119,12 @@ int gameMain(int argc, char **argv)
     (void)argc;
     (void)argv;
 
-    SDL_Init(SDL_INIT_EVERYTHING);
+    // Sound starts on its own: when it cannot, sdl12-compat fails the whole
+    // SDL_Init and cannot start video afterwards (SDL_ShowCursor crashes).
+    // Apart, a missing sound device leaves the game silent and nothing else;
+    // startGame says so.
+    SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_ShowCursor(SDL_DISABLE);
     if (!openDisplay())
         return 1;

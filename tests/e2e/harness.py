@@ -32,17 +32,19 @@ Game(...) options:
                 game so that the process stays the same
 
 Other calls: game.window_name(), game.window_size(), game.pointer(),
-game.is_running(), game.wait_exit(timeout), game.exit_status,
-game.stderr_text(), game.loop_wakeups(), game.flips(), game.wait_flips(n),
+game.is_running(), game.wait_exit(timeout), game.exit_status, game.sdl_library(),
+game.stderr_text(), game.loop_wakeups(), game.flips(), game.wait_passes(n),
+game.wait_for_still_picture(part),
 game.workdir, game.display.
 run_game(env, timeout) runs the game to its end without a window
 and returns (status, stdout, stderr).
 
 Timing: the game reads its input once per pass (16 ms or more) and applies
 a press and a release that arrive in the same pass as no press at all, so
-every press and click is held for at least HOLD_MIN seconds. Waiting for a
-state is always a poll with a deadline (wait_until); the only fixed sleeps
-are those holds. Xvfb runs with key auto-repeat off, so a held key sends
+every press and click is held for at least HOLD_MIN seconds and until
+passes of the game have gone by (wait_passes), however slow they are.
+Waiting for a state is always a poll with a deadline (wait_until); the only
+fixed sleeps are those holds. Xvfb runs with key auto-repeat off, so a held key sends
 exactly one press and one release.
 """
 
@@ -59,7 +61,12 @@ import time
 import unittest
 
 HOLD_MIN = 0.05       # seconds: three passes of the game's loop
-HOLD_DEFAULT = 0.1    # seconds: a press the game cannot miss, even when slow
+HOLD_DEFAULT = 0.1    # seconds a press lasts at least
+SURE_PASSES = 3       # passes after which an input has surely been read
+# Most write calls the game's main thread makes in one pass: classic SDL
+# writes its flip once; sdl12-compat four times (two round trips to the X
+# server, the image, a query).
+WRITES_PER_PASS = 4
 WINDOW_TIMEOUT = 20   # seconds to wait for the window (sanitized builds start slowly)
 EXIT_TIMEOUT = 10     # seconds to wait for the game to end after SIGTERM
 POLL_INTERVAL = 0.02  # seconds between two looks at a polled state
@@ -323,6 +330,15 @@ class Game:
             self.proc.send_signal(signal.SIGTERM)
         return self.wait_exit(timeout)
 
+    def sdl_library(self):
+        """The real path of the SDL 1.2 library the game has loaded."""
+        with open("/proc/%d/maps" % self.proc.pid) as f:
+            for line in f:
+                path = line.split(None, 5)[-1].strip()
+                if os.path.basename(path).startswith("libSDL-1.2.so"):
+                    return os.path.realpath(path)
+        raise HarnessError("no libSDL-1.2 in the game's memory map")
+
     def stderr_text(self):
         self.stderr.flush()
         with open(self.stderr.name, "rb") as f:
@@ -340,22 +356,24 @@ class Game:
             return total
 
     def flips(self):
-        """Write calls of the game's main thread so far. Every pass ends with
-        a flip that writes its request to the X server once, so while the
-        game runs this grows by one per pass, plus the writes of any file the
-        pass writes (a screenshot, a line on stderr)."""
+        """Write calls of the game's main thread so far. Every pass writes to
+        the X server at least once and at most WRITES_PER_PASS times, so while
+        the game runs this grows with every pass, plus the writes of any file
+        the pass writes (a screenshot, a line on stderr)."""
         with open("/proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid)) as f:
             for line in f:
                 if line.startswith("syscw:"):
                     return int(line.split()[1])
         raise HarnessError("no syscw in /proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid))
 
-    def wait_flips(self, count, timeout=EXIT_TIMEOUT):
-        """Waits until the game has flipped `count` more times. An input sent
-        before the call has been read once two passes have ended after it,
-        however slow they are: count 3 leaves room for a file written."""
+    def wait_passes(self, count=None, timeout=EXIT_TIMEOUT):
+        """Waits until the game has surely run `count` more passes (default
+        SURE_PASSES), however slow they are, or has ended: an input sent
+        before the call has been read once two passes have ended after it."""
+        count = SURE_PASSES if count is None else count
         start = self.flips()
-        wait_until(lambda: self.flips() - start >= count, timeout, "%d passes" % count)
+        wait_until(lambda: not self.is_running() or self.flips() - start >= count * WRITES_PER_PASS,
+                   timeout, "%d passes" % count)
 
     # --- X tools ---------------------------------------------------------
 
@@ -429,9 +447,11 @@ class Game:
         self._x("xdotool", "keyup", key)
 
     def press(self, key, hold=HOLD_DEFAULT):
-        """Holds key for `hold` seconds (at least HOLD_MIN), then releases it."""
+        """Holds key for `hold` seconds (at least HOLD_MIN) and until the game
+        has surely read it, then releases it."""
         self.key_down(key)
         time.sleep(max(hold, HOLD_MIN))
+        self.wait_passes()
         self.key_up(key)
 
     def mouse_down(self, button=1):
@@ -442,10 +462,12 @@ class Game:
 
     def click(self, x, y, button=1, hold=HOLD_DEFAULT):
         """Moves to window pixel (x, y) and clicks, holding the button for
-        `hold` seconds (at least HOLD_MIN)."""
+        `hold` seconds (at least HOLD_MIN) and until the game has surely
+        read it."""
         self.mouse_move(x, y)
         self.mouse_down(button)
         time.sleep(max(hold, HOLD_MIN))
+        self.wait_passes()
         self.mouse_up(button)
 
     # --- output ------------------------------------------------------------
@@ -454,6 +476,20 @@ class Game:
         """The window's current content as an Image."""
         shot = self._x("import", "-silent", "-window", self._window(), "-depth", "8", "ppm:-")
         return parse_ppm(shot.stdout)
+
+    def wait_for_still_picture(self, part=None, timeout=EXIT_TIMEOUT, what="a still picture"):
+        """Captures until two captures with passes of the game between them
+        agree (in part(image), when given) and returns the later one. Two
+        captures alike prove nothing without a pass between them: on a busy
+        machine a sliding picture can hold still that long."""
+        part = part or (lambda shot: shot.data)
+
+        def look():
+            first = self.capture()
+            self.wait_passes(timeout=timeout)
+            second = self.capture()
+            return second if part(second) == part(first) else None
+        return wait_until(look, timeout, what)
 
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):
         """Captures until predicate(image) holds; returns that image."""

@@ -14,8 +14,9 @@ The soak fails on:
 - a crash or a non-zero exit: the game ended by a signal or with a status
   other than 0;
 - a hang: no new frame for HANG_SECONDS. Every pass of the game's loop ends
-  with a flip that writes the picture's request to the X server, so a new
-  frame is a new write call of the game's main thread (syscw in
+  with a flip that writes the picture's request to the X server (once on
+  classic SDL, in a few calls on sdl12-compat), so a running loop makes new
+  write calls in its main thread (syscw in
   /proc/PID/task/PID/io); the soak samples it every SAMPLE_SECONDS. The time
   is the game's own: wall time less what its main thread spent waiting for a
   processor (/proc/PID/task/PID/schedstat), so a machine busy with other work

@@ -67,15 +67,8 @@ def read_bmp_rgb(path):
 
 
 def settled(game):
-    """The next capture that equals the one before it."""
-    previous = [game.capture()]
-
-    def look():
-        shot = game.capture()
-        same = not shot.differs(previous[0])
-        previous[0] = shot
-        return shot if same else None
-    return wait_until(look, SETTLE_TIMEOUT, "a still picture")
+    """The next capture that equals one taken passes before it."""
+    return game.wait_for_still_picture(timeout=SETTLE_TIMEOUT)
 
 
 class OverlayWindowTest(unittest.TestCase):

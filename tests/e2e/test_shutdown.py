@@ -12,9 +12,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 from harness import Game, XServer, wait_until  # noqa: E402
 
-GONE_TIMEOUT = 5          # seconds for the game to end once its X server is gone
+GONE_TIMEOUT = 1          # seconds for the game to end once its X server is gone
 PASSES_AFTER_SIGNAL = 60  # passes (about a second) the game must go on for
-SURE_PASSES = 3           # flips after which an input has surely been read
 
 
 def signal_mask(pid, field):
@@ -29,21 +28,21 @@ def signal_mask(pid, field):
 
 
 def wait_passes(game, passes):
-    """Waits until the game has flipped `passes` more times, failing if it
-    ends meanwhile."""
+    """Waits until the game has surely run `passes` more passes, failing if
+    it ends meanwhile."""
     start = game.flips()
 
     def passed():
         if not game.is_running():
             raise AssertionError("the game ended with status %s:\n%s"
                                  % (game.exit_status, game.stderr_text()))
-        return game.flips() - start >= passes
+        return game.flips() - start >= passes * harness.WRITES_PER_PASS
     wait_until(passed, harness.EXIT_TIMEOUT, "%d passes of the loop" % passes)
 
 
 def open_overlay(game):
     game.key_down("Escape")
-    wait_passes(game, SURE_PASSES)
+    wait_passes(game, harness.SURE_PASSES)
     game.key_up("Escape")
 
 
@@ -85,10 +84,11 @@ class XServerGoneTest(unittest.TestCase):
                     if overlay:
                         open_overlay(game)
                     xserver.proc.send_signal(how)
+                    xserver.proc.wait(harness.EXIT_TIMEOUT)
                     status = game.wait_exit(GONE_TIMEOUT)
-                    # Xlib ends the process on a lost connection; the status
-                    # is its own, but the end must come, and not by a crash.
-                    self.assertGreaterEqual(status, 0, "killed by signal %d" % -status)
+                    # Xlib ends the process on a lost connection with a
+                    # failure; the end must come, and not by a crash.
+                    self.assertGreater(status, 0, game.stderr_text())
 
 
 if __name__ == "__main__":
