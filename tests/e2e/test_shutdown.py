@@ -76,10 +76,15 @@ class SignalTest(unittest.TestCase):
 
 class XServerGoneTest(unittest.TestCase):
     def test_game_ends_when_its_x_server_goes_away(self):
+        # Without its server, X11 and SDL cannot free what they hold: a leak
+        # check at that exit would list theirs, not the game's, and its scan
+        # takes longer than the second the game has to end.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        no_leak_check = {"ASAN_OPTIONS": (asan + ":" if asan else "") + "detect_leaks=0"}
         for how in (signal.SIGTERM, signal.SIGKILL):
             for overlay in (False, True):
                 with self.subTest(signal=how.name, overlay=overlay), \
-                        XServer() as xserver, Game(xserver=xserver) as game:
+                        XServer() as xserver, Game(xserver=xserver, env=no_leak_check) as game:
                     game.wait_for_window()
                     if overlay:
                         open_overlay(game)
