@@ -59,8 +59,12 @@ int32_t pacingDelayMs(int32_t elapsedMs)
 void startGame()
 {
     // Without a sound device the game plays on in silence; one line says so.
+    // Classic SDL can fail here without a word of its own.
     if (Mix_OpenAudio(0, 0, 0, 0) != 0)
-        fprintf(stderr, "zorvo: no sound: %s\n", Mix_GetError());
+    {
+        const char *why = Mix_GetError();
+        fprintf(stderr, "zorvo: no sound: %s\n", why[0] ? why : "no audio device can be opened");
+    }
     music = Mix_LoadMUS(musicPath);
     Mix_VolumeMusic(musicVolume);
     Mix_PlayMusic(music, -1);
