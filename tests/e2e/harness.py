@@ -31,10 +31,14 @@ Game(...) options:
                 privileges or changes signal dispositions; it must exec the
                 game so that the process stays the same
 
+    args        command-line options for the game
+    screen      the size of the harness's own Xvfb, e.g. FULL_HD; the
+                default SCREEN (1024 x 768) gives a 640 x 480 window
+
 Other calls: game.window_name(), game.window_size(), game.pointer(),
 game.is_running(), game.wait_exit(timeout), game.exit_status,
-game.stderr_text(), game.loop_wakeups(), game.flips(), game.wait_flips(n),
-game.workdir, game.display.
+game.stderr_text(), game.loop_wakeups(), game.sleeps(),
+game.wait_passes(n), game.capture_screen(), game.workdir, game.display.
 run_game(env, timeout) runs the game to its end without a window
 and returns (status, stdout, stderr).
 
@@ -64,6 +68,12 @@ WINDOW_TIMEOUT = 20   # seconds to wait for the window (sanitized builds start s
 EXIT_TIMEOUT = 10     # seconds to wait for the game to end after SIGTERM
 POLL_INTERVAL = 0.02  # seconds between two looks at a polled state
 SCREEN = "1024x768x24"
+FULL_HD = "1920x1080x24"
+# Voluntary switches of the game's main thread that one pass of its loop may
+# make: the sleep that fills its 16 ms slot, and, in a pass that presents a
+# frame, the waits for the display (once on classic SDL, a few times for
+# sdl12-compat's renderer threads).
+PASS_SLEEPS = 5
 WINDOW_NAME = "Zorvo"
 
 # Filled in by main() from the command line that CTest passes.
@@ -268,7 +278,7 @@ class Game:
     """The game running in a window of an Xvfb; see the module's docstring."""
 
     def __init__(self, binary=None, workdir=None, env=None, media=True, xserver=None,
-                 wrapper=None):
+                 wrapper=None, args=(), screen=SCREEN):
         self.binary = os.path.abspath(binary or BINARY)
         if not os.access(self.binary, os.X_OK):
             raise HarnessError("no game binary at %r (pass --binary)" % self.binary)
@@ -286,13 +296,13 @@ class Game:
                 if media:
                     os.symlink(os.path.abspath(media), os.path.join(workdir, "Media"))
             self.workdir = workdir
-            self.xserver = xserver or XServer()
+            self.xserver = xserver or XServer(screen)
             self.display = self.xserver.display
             self.env = game_environment(self.display, env)
             self.stdout = open(os.path.join(self.scratch, "stdout.txt"), "wb")
             self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
             self.proc = subprocess.Popen(
-                list(wrapper or []) + [self.binary], cwd=self.workdir, env=self.env,
+                list(wrapper or []) + [self.binary] + list(args), cwd=self.workdir, env=self.env,
                 stdin=subprocess.DEVNULL, stdout=self.stdout, stderr=self.stderr,
                 preexec_fn=_die_with_parent)
         except Exception:
@@ -339,23 +349,32 @@ class Game:
                     total += int(line.split()[1])
             return total
 
-    def flips(self):
-        """Write calls of the game's main thread so far. Every pass ends with
-        a flip that writes its request to the X server once, so while the
-        game runs this grows by one per pass, plus the writes of any file the
-        pass writes (a screenshot, a line on stderr)."""
-        with open("/proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid)) as f:
+    def sleeps(self):
+        """Voluntary context switches of the game's main thread so far. Every
+        pass of the loop sleeps out the rest of its 16 ms slot, so while the
+        game runs this grows by at least one per pass that is not late, and
+        by at most PASS_SLEEPS. (A pass whose picture is unchanged sends the
+        display nothing, so writes to the X server do not count passes.)"""
+        with open("/proc/%d/task/%d/status" % (self.proc.pid, self.proc.pid)) as f:
             for line in f:
-                if line.startswith("syscw:"):
+                if line.startswith("voluntary_ctxt_switches"):
                     return int(line.split()[1])
-        raise HarnessError("no syscw in /proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid))
+        raise HarnessError("no voluntary_ctxt_switches in /proc/%d/task/%d/status"
+                           % (self.proc.pid, self.proc.pid))
 
-    def wait_flips(self, count, timeout=EXIT_TIMEOUT):
-        """Waits until the game has flipped `count` more times. An input sent
-        before the call has been read once two passes have ended after it,
-        however slow they are: count 3 leaves room for a file written."""
-        start = self.flips()
-        wait_until(lambda: self.flips() - start >= count, timeout, "%d passes" % count)
+    def wait_passes(self, count, timeout=EXIT_TIMEOUT):
+        """Waits until at least `count` more passes of the loop have ended,
+        counted as PASS_SLEEPS sleeps each; fails if the game ends meanwhile.
+        An input sent before the call has been read once two passes have
+        ended after it, however slow they are: count 3 leaves room."""
+        start = self.sleeps()
+
+        def passed():
+            if not self.is_running():
+                raise HarnessError("the game ended with status %s:\n%s"
+                                   % (self.exit_status, self.stderr_text()))
+            return self.sleeps() - start >= count * PASS_SLEEPS
+        wait_until(passed, timeout, "%d passes" % count)
 
     # --- X tools ---------------------------------------------------------
 
@@ -453,6 +472,12 @@ class Game:
     def capture(self):
         """The window's current content as an Image."""
         shot = self._x("import", "-silent", "-window", self._window(), "-depth", "8", "ppm:-")
+        return parse_ppm(shot.stdout)
+
+    def capture_screen(self):
+        """The whole screen of the X server as an Image: what a player sees,
+        fullscreen included."""
+        shot = self._x("import", "-silent", "-window", "root", "-depth", "8", "ppm:-")
         return parse_ppm(shot.stdout)
 
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):

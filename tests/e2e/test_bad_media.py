@@ -39,7 +39,7 @@ ONLY = os.environ.get("ZORVO_BAD_MEDIA_CASES", "")
 SEED = 6                  # random bytes are the same on every run
 
 STEP_TIMEOUT = 30         # seconds for any one thing to show in the window, on a busy machine
-SURE_PASSES = 3           # flips after which an input has surely been read
+SURE_PASSES = 3           # passes after which an input has surely been read
 BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
 BODY_MIN_PIXELS = 300     # a drawn body has about 1150 of them; a fading one fewer
 SCAN_FROM_Y = 120         # pixels: rows above may hold the parked pointer
@@ -382,7 +382,7 @@ def save_screenshot(game):
     # The buttons stand still once the overlay is fully open.
     def settled():
         a = game.capture()
-        game.wait_flips(SURE_PASSES, STEP_TIMEOUT)
+        game.wait_passes(SURE_PASSES, STEP_TIMEOUT)
         b = game.capture()
         rows = slice(BUTTON_ROWS[0] * a.width * 3, BUTTON_ROWS[1] * a.width * 3)
         return a.data[rows] == b.data[rows]
@@ -390,7 +390,7 @@ def save_screenshot(game):
     game.mouse_move(*SAVE_BUTTON)
     game.mouse_down()
     try:
-        game.wait_flips(SURE_PASSES, STEP_TIMEOUT)
+        game.wait_passes(SURE_PASSES, STEP_TIMEOUT)
     finally:
         game.mouse_up()
     game.mouse_move(*PARKED_POINTER)
