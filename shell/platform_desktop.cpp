@@ -59,6 +59,10 @@ SDL_Surface *setMode(bool full)
         window = SDL_SetVideoMode(frameWidth * windowScale, frameHeight * windowScale, 0, windowFlags);
     if (!window)
         return nullptr;
+    // Fullscreen holds the pointer; a window must let it go. Classic SDL
+    // does so itself, sdl12-compat keeps holding it in the window.
+    if (!full)
+        SDL_WM_GrabInput(SDL_GRAB_OFF);
     fullscreen = full;
     // A new mode may come with a palette of its own; the frame's raw values
     // must keep meaning the same colours.

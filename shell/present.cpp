@@ -79,15 +79,21 @@ int lastDifference(const uint8_t *a, const uint8_t *b, int bytes)
     return i;
 }
 
-SDL_Rect windowRect(const PresentView &view, const FrameBox &box)
+SDL_Rect rect(int x, int y, int w, int h)
 {
     SDL_Rect r;
 
-    r.x = static_cast<Sint16>(view.offsetX + box.left * view.scale);
-    r.y = static_cast<Sint16>(view.offsetY + box.top * view.scale);
-    r.w = static_cast<Uint16>((box.right - box.left + 1) * view.scale);
-    r.h = static_cast<Uint16>((box.bottom - box.top + 1) * view.scale);
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
     return r;
+}
+
+SDL_Rect windowRect(const PresentView &view, const FrameBox &box)
+{
+    return rect(view.offsetX + box.left * view.scale, view.offsetY + box.top * view.scale,
+                (box.right - box.left + 1) * view.scale, (box.bottom - box.top + 1) * view.scale);
 }
 
 bool viewFits(const SDL_Surface *window, const PresentView &view)
@@ -104,6 +110,28 @@ bool frameMatches(const SDL_Surface *frame, const SDL_Surface *window)
     return frame && surfaceIsWalkable(frame) && surfaceIsWalkable(window) &&
            frame->w == frameWidth && frame->h == frameHeight &&
            frame->format->BytesPerPixel == window->format->BytesPerPixel;
+}
+
+// Black around the picture: above, below, left and right of it.
+void paintBorders(SDL_Surface *window, const PresentView &view)
+{
+    Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+    int pictureWidth = frameWidth * view.scale;
+    int pictureHeight = frameHeight * view.scale;
+    int below = view.offsetY + pictureHeight;
+    int right = view.offsetX + pictureWidth;
+    SDL_Rect borders[] = {
+        rect(0, 0, window->w, view.offsetY),
+        rect(0, below, window->w, window->h - below),
+        rect(0, view.offsetY, view.offsetX, pictureHeight),
+        rect(right, view.offsetY, window->w - right, pictureHeight),
+    };
+
+    for (SDL_Rect &border : borders)
+    {
+        if (border.w > 0 && border.h > 0)
+            SDL_FillRect(window, &border, black);
+    }
 }
 
 void rememberShown(const SDL_Surface *frame, const FrameBox &box)
@@ -251,8 +279,6 @@ bool startPresenting(SDL_Surface *window, const PresentView &view)
         return true;
     if (!frameMatches(screen, window) || !viewFits(window, view))
         return false;
-    // The borders are painted once here and never touched again.
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     presentWindow = window;
     wholePresentDue = true;
     return true;
@@ -274,7 +300,10 @@ int presentChanges()
     int count = 1;
 
     if (wholePresentDue)
+    {
         boxes[0] = wholeFrame;
+        paintBorders(presentWindow, presentView);
+    }
     else
         count = findChangedBoxes(static_cast<const uint8_t *>(screen->pixels), screen->pitch, shownFrame,
                                  frameWidth * bytes, frameWidth, frameHeight, bytes, boxes, maxPresentBoxes);

@@ -35,7 +35,8 @@ Game(...) options:
     screen      the size of the harness's own Xvfb, e.g. FULL_HD; the
                 default SCREEN (1024 x 768) gives a 640 x 480 window
 
-Other calls: game.window_name(), game.window_size(), game.pointer(),
+Other calls: game.window_name(), game.window_size(), game.window_geometry(),
+game.pointer(), game.mouse_move_screen(x, y), game.still_picture(),
 game.is_running(), game.wait_exit(timeout), game.exit_status,
 game.stderr_text(), game.loop_wakeups(), game.sleeps(),
 game.wait_passes(n), game.capture_screen(), game.workdir, game.display.
@@ -265,11 +266,12 @@ def game_environment(display, env):
     return full
 
 
-def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None):
+def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None, args=()):
     """Runs the game with no X server of the harness's own and waits for its
-    end: for start-ups that must fail. Returns (status, stdout, stderr)."""
+    end: for start-ups that must fail, and for options that end the game
+    before it opens a window. Returns (status, stdout, stderr)."""
     proc = subprocess.run(
-        [binary or BINARY], cwd=cwd or SOURCE_DIR, env=game_environment(None, env),
+        [binary or BINARY] + list(args), cwd=cwd or SOURCE_DIR, env=game_environment(None, env),
         stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
     return proc.returncode, proc.stdout.decode(errors="replace"), proc.stderr.decode(errors="replace")
 
@@ -409,6 +411,13 @@ class Game:
     def window_name(self):
         return self._x("xdotool", "getwindowname", self._window()).stdout.decode().strip()
 
+    def window_geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        info = self._x("xwininfo", "-id", self._window()).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[name]) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
     def window_size(self):
         """(width, height) of the window as the X server reports it."""
         info = self._x("xwininfo", "-id", self._window()).stdout.decode()
@@ -429,6 +438,16 @@ class Game:
         """Moves the pointer to window pixel (x, y) and waits until it is there."""
         self._x("xdotool", "mousemove", "--window", self._window(), str(x), str(y))
         wait_until(lambda: self.pointer() == (x, y), EXIT_TIMEOUT, "the pointer at (%d, %d)" % (x, y))
+
+    def mouse_move_screen(self, x, y):
+        """Moves the pointer to screen pixel (x, y), wherever the window is."""
+        self._x("xdotool", "mousemove", str(x), str(y))
+
+        def there():
+            out = self._x("xdotool", "getmouselocation", "--shell").stdout.decode()
+            values = dict(line.split("=", 1) for line in out.split())
+            return (int(values["X"]), int(values["Y"])) == (x, y)
+        wait_until(there, EXIT_TIMEOUT, "the pointer at screen pixel (%d, %d)" % (x, y))
 
     def _focus(self):
         # Without a window manager the keyboard follows the pointer, so keys
@@ -479,6 +498,19 @@ class Game:
         fullscreen included."""
         shot = self._x("import", "-silent", "-window", "root", "-depth", "8", "ppm:-")
         return parse_ppm(shot.stdout)
+
+    def still_picture(self, capture=None, timeout=EXIT_TIMEOUT):
+        """The next capture (by default of the window) that equals the one
+        before it."""
+        capture = capture or self.capture
+        previous = [capture()]
+
+        def look():
+            shot = capture()
+            same = not shot.differs(previous[0])
+            previous[0] = shot
+            return shot if same else None
+        return wait_until(look, timeout, "a still picture")
 
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):
         """Captures until predicate(image) holds; returns that image."""
