@@ -32,7 +32,7 @@ POINTER_SIZE = 96                  # pixels each way
 SAVE_BUTTON = (320, 215)           # frame pixels, the overlay fully open
 BUTTON_ROWS = (80, 250)            # frame rows that hold the three buttons
 SETTLE_TIMEOUT = 20                # seconds; sanitized builds draw slowly
-QUIET_SECONDS = 1.0                # a hidden window must stay unsent this long
+QUIET_SECONDS = 2.2                # two ticks of the overlay's clock
 
 
 def blocks(shot, origin, scale):
@@ -231,14 +231,30 @@ class ScaledWindowTest(unittest.TestCase):
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 
     def test_a_hidden_window_is_sent_nothing_the_music_plays_and_it_comes_back_at_once(self):
+        # The overlay's clock changes the picture every second, so a shown
+        # window is sent something every second.
         with harness.tempfile.TemporaryDirectory() as sound:
             audio = os.path.join(sound, "audio.raw")
             env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio}
             with Game(screen=FULL_HD, env=env) as game:
-                before = resting(game, FULL_HD)
+                resting(game, FULL_HD)
+                game.press("Escape")
+                game.mouse_move_screen(*PARKED[FULL_HD])
+                before = game.still_picture(timeout=SETTLE_TIMEOUT)
+                writes = game_writes(game)
+                time.sleep(QUIET_SECONDS)
+                self.assertGreater(game_writes(game), writes, "the shown clock was not sent")
+
                 game._x("xdotool", "windowunmap", "--sync", str(game.window))
-                # Unmapped, the window is found by id only.
-                game.wait_passes(3)
+                # Whatever SDL says to the X server about the unmapping first.
+                quiet_since = [time.monotonic(), game_writes(game)]
+
+                def quiet():
+                    now, count = time.monotonic(), game_writes(game)
+                    if count != quiet_since[1]:
+                        quiet_since[:] = [now, count]
+                    return now - quiet_since[0] >= QUIET_SECONDS / 2
+                wait_until(quiet, SETTLE_TIMEOUT, "the hidden game quiet")
                 writes, heard = game_writes(game), os.path.getsize(audio)
                 began = time.monotonic()
                 while time.monotonic() - began < QUIET_SECONDS:
@@ -246,9 +262,11 @@ class ScaledWindowTest(unittest.TestCase):
                     time.sleep(harness.POLL_INTERVAL)
                 self.assertEqual(game_writes(game), writes, "the hidden game sent the display something")
                 self.assertGreater(os.path.getsize(audio), heard, "the music stopped")
+
                 game._x("xdotool", "windowmap", "--sync", str(game.window))
-                game.wait_for_picture(lambda shot: not shot.differs(before), SETTLE_TIMEOUT,
-                                      "the picture back on the window")
+                top, bottom = (row * SCALE * 1280 * 3 for row in BUTTON_ROWS)
+                game.wait_for_picture(lambda shot: shot.data[top:bottom] == before.data[top:bottom],
+                                      SETTLE_TIMEOUT, "the overlay back on the window")
                 self.assertEqual(game.terminate(), 0, game.stderr_text())
 
 
