@@ -16,6 +16,8 @@ int32_t pacingDelayMs(int32_t elapsedMs);
 int gameMain(int argc, char **argv);
 void startGame();
 void endFrame();
+// The frame clock's part of endFrame: frameMs and fps from the ticks.
+void tickFrameClock();
 // One pass of the loop, without the pacing sleep; returns the tick at its start.
 Uint32 runPass();
 

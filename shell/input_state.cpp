@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include "shell/present.h"
+
+bool fullscreenToggleRequested;
+
 namespace
 {
 
@@ -52,6 +56,31 @@ void drainInto(Uint32 mask, PressState *table, int size, PressState state)
         setPress(table, size, eventIndex(event), state);
 }
 
+// F11 and Alt+Enter (either Enter key) switch between the window and
+// fullscreen. Only their presses are taken out: a release then finds its
+// entry already Released, so it may pass.
+bool isDisplayKeyPress(const SDL_KeyboardEvent &key)
+{
+    SDLKey sym = key.keysym.sym;
+
+    return sym == SDLK_F11 ||
+           ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+// Key downs as drainInto takes them, with the display's presses set aside.
+void drainKeyPresses()
+{
+    SDL_Event event;
+
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWNMASK) > 0)
+    {
+        if (isDisplayKeyPress(event.key))
+            fullscreenToggleRequested = !fullscreenToggleRequested;
+        else
+            setPress(inputState.keys, keyCount, eventIndex(event), JustPressed);
+    }
+}
+
 // Downs of a kind are applied before its ups, whatever their queue order,
 // so a press and release within one pass always ends Released.
 void updateTable(PressState *table, int size, Uint32 downMask, Uint32 upMask)
@@ -68,13 +97,21 @@ void updateInput()
     int x;
     int y;
 
-    updateTable(inputState.keys, keyCount, SDL_KEYDOWNMASK, SDL_KEYUPMASK);
+    settlePresses(inputState.keys, keyCount);
+    drainKeyPresses();
+    drainInto(SDL_KEYUPMASK, inputState.keys, keyCount, Released);
     updateTable(inputState.joystickButtons, joystickButtonCount,
                 SDL_JOYBUTTONDOWNMASK, SDL_JOYBUTTONUPMASK);
     updateTable(inputState.mouseButtons, mouseButtonCount,
                 SDL_MOUSEBUTTONDOWNMASK, SDL_MOUSEBUTTONUPMASK);
 
+    // SDL reports window pixels; the game's readers think in frame pixels.
     SDL_GetMouseState(&x, &y);
+    if (!windowToFrame(presentView, x, y, &x, &y))
+    {
+        x = pointerOutside;
+        y = pointerOutside;
+    }
     inputState.mouseX = x;
     inputState.mouseY = y;
 }

@@ -2,10 +2,23 @@
 #ifndef SHELL_INPUT_STATE_H
 #define SHELL_INPUT_STATE_H
 
+#include <cstdint>
+
 #include "draw/shared_records.h"
 
+// Where the pointer is kept while it lies outside the frame (over a border
+// of the fullscreen picture): far enough off the frame's top-left corner
+// that no button sees it and no part of the drawn pointer shows.
+constexpr int32_t pointerOutside = -1000; // frame pixels
+
+// Flipped by updateInput at each press of F11 or Alt+Enter; the display
+// switches between the window and fullscreen when it finds it set, and
+// clears it.
+extern bool fullscreenToggleRequested;
+
 // Drains key, joystick-button and mouse-button events from SDL's queue
-// (downs before ups) and reads the pointer; other events stay queued.
+// (downs before ups) and reads the pointer in frame pixels; other events
+// stay queued. Presses of F11 and Alt+Enter go to the display, not here.
 void updateInput();
 
 #endif

@@ -31,10 +31,15 @@ Game(...) options:
                 privileges or changes signal dispositions; it must exec the
                 game so that the process stays the same
 
-Other calls: game.window_name(), game.window_size(), game.pointer(),
-game.is_running(), game.wait_exit(timeout), game.exit_status, game.sdl_library(),
-game.stderr_text(), game.loop_wakeups(), game.flips(), game.wait_passes(n),
-game.wait_for_still_picture(part),
+    args        command-line options for the game
+    screen      the size of the harness's own Xvfb, e.g. FULL_HD; the
+                default SCREEN (1024 x 768) gives a 640 x 480 window
+
+Other calls: game.window_name(), game.window_size(), game.window_geometry(),
+game.pointer(), game.mouse_move_screen(x, y), game.still_picture(),
+game.is_running(), game.wait_exit(timeout), game.exit_status,
+game.sdl_library(), game.stderr_text(), game.loop_wakeups(), game.sleeps(),
+game.wait_passes(n), game.wait_for_still_picture(part), game.capture_screen(),
 game.workdir, game.display.
 run_game(env, timeout) runs the game to its end without a window
 and returns (status, stdout, stderr).
@@ -44,8 +49,8 @@ a press and a release that arrive in the same pass as no press at all, so
 every press and click is held for at least HOLD_MIN seconds and until
 passes of the game have gone by (wait_passes), however slow they are.
 Waiting for a state is always a poll with a deadline (wait_until); the only
-fixed sleeps are those holds. Xvfb runs with key auto-repeat off, so a held key sends
-exactly one press and one release.
+fixed sleeps are those holds. Xvfb runs with key auto-repeat off, so a held
+key sends exactly one press and one release.
 """
 
 import argparse
@@ -63,14 +68,16 @@ import unittest
 HOLD_MIN = 0.05       # seconds: three passes of the game's loop
 HOLD_DEFAULT = 0.1    # seconds a press lasts at least
 SURE_PASSES = 3       # passes after which an input has surely been read
-# Most write calls the game's main thread makes in one pass: classic SDL
-# writes its flip once; sdl12-compat four times (two round trips to the X
-# server, the image, a query).
-WRITES_PER_PASS = 4
 WINDOW_TIMEOUT = 20   # seconds to wait for the window (sanitized builds start slowly)
 EXIT_TIMEOUT = 10     # seconds to wait for the game to end after SIGTERM
 POLL_INTERVAL = 0.02  # seconds between two looks at a polled state
 SCREEN = "1024x768x24"
+FULL_HD = "1920x1080x24"
+# Voluntary switches of the game's main thread that one pass of its loop may
+# make: the sleep that fills its 16 ms slot, and, in a pass that presents a
+# frame, the waits for the display (once on classic SDL, a few times for
+# sdl12-compat's renderer threads).
+PASS_SLEEPS = 5
 WINDOW_NAME = "Zorvo"
 
 # Filled in by main() from the command line that CTest passes.
@@ -262,11 +269,12 @@ def game_environment(display, env):
     return full
 
 
-def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None):
+def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None, args=()):
     """Runs the game with no X server of the harness's own and waits for its
-    end: for start-ups that must fail. Returns (status, stdout, stderr)."""
+    end: for start-ups that must fail, and for options that end the game
+    before it opens a window. Returns (status, stdout, stderr)."""
     proc = subprocess.run(
-        [binary or BINARY], cwd=cwd or SOURCE_DIR, env=game_environment(None, env),
+        [binary or BINARY] + list(args), cwd=cwd or SOURCE_DIR, env=game_environment(None, env),
         stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
     return proc.returncode, proc.stdout.decode(errors="replace"), proc.stderr.decode(errors="replace")
 
@@ -275,7 +283,7 @@ class Game:
     """The game running in a window of an Xvfb; see the module's docstring."""
 
     def __init__(self, binary=None, workdir=None, env=None, media=True, xserver=None,
-                 wrapper=None):
+                 wrapper=None, args=(), screen=SCREEN):
         self.binary = os.path.abspath(binary or BINARY)
         if not os.access(self.binary, os.X_OK):
             raise HarnessError("no game binary at %r (pass --binary)" % self.binary)
@@ -293,13 +301,13 @@ class Game:
                 if media:
                     os.symlink(os.path.abspath(media), os.path.join(workdir, "Media"))
             self.workdir = workdir
-            self.xserver = xserver or XServer()
+            self.xserver = xserver or XServer(screen)
             self.display = self.xserver.display
             self.env = game_environment(self.display, env)
             self.stdout = open(os.path.join(self.scratch, "stdout.txt"), "wb")
             self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
             self.proc = subprocess.Popen(
-                list(wrapper or []) + [self.binary], cwd=self.workdir, env=self.env,
+                list(wrapper or []) + [self.binary] + list(args), cwd=self.workdir, env=self.env,
                 stdin=subprocess.DEVNULL, stdout=self.stdout, stderr=self.stderr,
                 preexec_fn=_die_with_parent)
         except Exception:
@@ -355,25 +363,32 @@ class Game:
                     total += int(line.split()[1])
             return total
 
-    def flips(self):
-        """Write calls of the game's main thread so far. Every pass writes to
-        the X server at least once and at most WRITES_PER_PASS times, so while
-        the game runs this grows with every pass, plus the writes of any file
-        the pass writes (a screenshot, a line on stderr)."""
-        with open("/proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid)) as f:
+    def sleeps(self):
+        """Voluntary context switches of the game's main thread so far. Every
+        pass of the loop sleeps out the rest of its 16 ms slot, so while the
+        game runs this grows by at least one per pass that is not late, and
+        by at most PASS_SLEEPS. (A pass whose picture is unchanged sends the
+        display nothing, so writes to the X server do not count passes.)"""
+        with open("/proc/%d/task/%d/status" % (self.proc.pid, self.proc.pid)) as f:
             for line in f:
-                if line.startswith("syscw:"):
+                if line.startswith("voluntary_ctxt_switches"):
                     return int(line.split()[1])
-        raise HarnessError("no syscw in /proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid))
+        raise HarnessError("no voluntary_ctxt_switches in /proc/%d/task/%d/status"
+                           % (self.proc.pid, self.proc.pid))
 
-    def wait_passes(self, count=None, timeout=EXIT_TIMEOUT):
-        """Waits until the game has surely run `count` more passes (default
-        SURE_PASSES), however slow they are, or has ended: an input sent
-        before the call has been read once two passes have ended after it."""
-        count = SURE_PASSES if count is None else count
-        start = self.flips()
-        wait_until(lambda: not self.is_running() or self.flips() - start >= count * WRITES_PER_PASS,
-                   timeout, "%d passes" % count)
+    def wait_passes(self, count=SURE_PASSES, timeout=EXIT_TIMEOUT):
+        """Waits until at least `count` more passes of the loop have ended,
+        counted as PASS_SLEEPS sleeps each; fails if the game ends meanwhile.
+        An input sent before the call has been read once two passes have
+        ended after it, however slow they are: count 3 leaves room."""
+        start = self.sleeps()
+
+        def passed():
+            if not self.is_running():
+                raise HarnessError("the game ended with status %s:\n%s"
+                                   % (self.exit_status, self.stderr_text()))
+            return self.sleeps() - start >= count * PASS_SLEEPS
+        wait_until(passed, timeout, "%d passes" % count)
 
     # --- X tools ---------------------------------------------------------
 
@@ -408,6 +423,13 @@ class Game:
     def window_name(self):
         return self._x("xdotool", "getwindowname", self._window()).stdout.decode().strip()
 
+    def window_geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        info = self._x("xwininfo", "-id", self._window()).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[name]) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
     def window_size(self):
         """(width, height) of the window as the X server reports it."""
         info = self._x("xwininfo", "-id", self._window()).stdout.decode()
@@ -428,6 +450,16 @@ class Game:
         """Moves the pointer to window pixel (x, y) and waits until it is there."""
         self._x("xdotool", "mousemove", "--window", self._window(), str(x), str(y))
         wait_until(lambda: self.pointer() == (x, y), EXIT_TIMEOUT, "the pointer at (%d, %d)" % (x, y))
+
+    def mouse_move_screen(self, x, y):
+        """Moves the pointer to screen pixel (x, y), wherever the window is."""
+        self._x("xdotool", "mousemove", str(x), str(y))
+
+        def there():
+            out = self._x("xdotool", "getmouselocation", "--shell").stdout.decode()
+            values = dict(line.split("=", 1) for line in out.split())
+            return (int(values["X"]), int(values["Y"])) == (x, y)
+        wait_until(there, EXIT_TIMEOUT, "the pointer at screen pixel (%d, %d)" % (x, y))
 
     def _focus(self):
         # Without a window manager the keyboard follows the pointer, so keys
@@ -477,6 +509,12 @@ class Game:
         shot = self._x("import", "-silent", "-window", self._window(), "-depth", "8", "ppm:-")
         return parse_ppm(shot.stdout)
 
+    def capture_screen(self):
+        """The whole screen of the X server as an Image: what a player sees,
+        fullscreen included."""
+        shot = self._x("import", "-silent", "-window", "root", "-depth", "8", "ppm:-")
+        return parse_ppm(shot.stdout)
+
     def wait_for_still_picture(self, part=None, timeout=EXIT_TIMEOUT, what="a still picture"):
         """Captures until two captures with passes of the game between them
         agree (in part(image), when given) and returns the later one. Two
@@ -490,6 +528,19 @@ class Game:
             second = self.capture()
             return second if part(second) == part(first) else None
         return wait_until(look, timeout, what)
+
+    def still_picture(self, capture=None, timeout=EXIT_TIMEOUT):
+        """The next capture (by default of the window) that equals the one
+        before it."""
+        capture = capture or self.capture
+        previous = [capture()]
+
+        def look():
+            shot = capture()
+            same = not shot.differs(previous[0])
+            previous[0] = shot
+            return shot if same else None
+        return wait_until(look, timeout, "a still picture")
 
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):
         """Captures until predicate(image) holds; returns that image."""

@@ -200,5 +200,18 @@ class InstalledGameTest(unittest.TestCase):
         self.assertEqual(tree(self.prefix), installed, "the installation stays as installed")
 
 
+    def test_menu_command_hands_the_game_its_options(self):
+        home = os.path.join(self.work, "home")
+        os.mkdir(home)
+        env = {"HOME": home}
+        status, out, err = harness.run_game(env, binary=self.menu_command(), args=["--help"])
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("--scale N", out)
+        status, out, err = harness.run_game(env, binary=self.menu_command(), args=["--scale", "9"])
+        self.assertEqual(status, 2, err)
+        self.assertTrue(err.startswith("usage: zorvo "), err)
+        self.assertEqual(out, "")
+
+
 if __name__ == "__main__":
     harness.main()

@@ -10,10 +10,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import Game, XServer, wait_until  # noqa: E402
+from harness import Game, XServer  # noqa: E402
 
 GONE_TIMEOUT = 1          # seconds for the game to end once its X server is gone
-PASSES_AFTER_SIGNAL = 60  # passes (about a second) the game must go on for
+PASSES_AFTER_SIGNAL = 12  # passes the game must go on for (about a second, as counted)
+SURE_PASSES = 3           # passes after which an input has surely been read
 
 
 def signal_mask(pid, field):
@@ -27,22 +28,9 @@ def signal_mask(pid, field):
     raise AssertionError("no %s in /proc/%d/status" % (field, pid))
 
 
-def wait_passes(game, passes):
-    """Waits until the game has surely run `passes` more passes, failing if
-    it ends meanwhile."""
-    start = game.flips()
-
-    def passed():
-        if not game.is_running():
-            raise AssertionError("the game ended with status %s:\n%s"
-                                 % (game.exit_status, game.stderr_text()))
-        return game.flips() - start >= passes * harness.WRITES_PER_PASS
-    wait_until(passed, harness.EXIT_TIMEOUT, "%d passes of the loop" % passes)
-
-
 def open_overlay(game):
     game.key_down("Escape")
-    wait_passes(game, harness.SURE_PASSES)
+    game.wait_passes(SURE_PASSES)
     game.key_up("Escape")
 
 
@@ -70,7 +58,7 @@ class SignalTest(unittest.TestCase):
             self.assertIn(signal.SIGINT, signal_mask(game.proc.pid, "SigIgn"))
             self.assertIn(signal.SIGTERM, signal_mask(game.proc.pid, "SigCgt"))
             game.proc.send_signal(signal.SIGINT)
-            wait_passes(game, PASSES_AFTER_SIGNAL)
+            game.wait_passes(PASSES_AFTER_SIGNAL)
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 
 

@@ -273,3 +273,32 @@ TEST(Widgets, PointerStaysHiddenWhileTheMouseIsElsewhere)
         EXPECT_EQ(drawn, 0) << "mouse " << place[0] << ", " << place[1];
     }
 }
+
+TEST(Widgets, APointerOutsideTheFrameIsNotDrawnAndOverNoButton)
+{
+    OverlayKit kit;
+
+    setMouse(pointerOutside, pointerOutside, JustPressed);
+    fillAll(screen, 0, 0, 0);
+    for (int pass = 0; pass < 2; pass++)
+        drawPointer();
+    int drawn = 0;
+    for (int y = 0; y < screen->h; y++)
+    {
+        for (int x = 0; x < screen->w; x++)
+        {
+            int cellX;
+            int cellY;
+            if (pointerCellAt(x, y, &cellX, &cellY) >= 0)
+                drawn++;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+
+    // Clicked, yet no button hovers: each is drawn in its plain row.
+    for (int y : {115, 165, 215})
+    {
+        EXPECT_FALSE(menuButton(y, "Exit")) << y;
+        EXPECT_EQ(rgbAt(screen, 149, y - 28), rgb(0, 0, buttonMarker)) << y;
+    }
+}
