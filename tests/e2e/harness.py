@@ -376,15 +376,18 @@ class Game:
         raise HarnessError("no voluntary_ctxt_switches in /proc/%d/task/%d/status"
                            % (self.proc.pid, self.proc.pid))
 
-    def wait_passes(self, count=SURE_PASSES, timeout=EXIT_TIMEOUT):
+    def wait_passes(self, count=SURE_PASSES, timeout=EXIT_TIMEOUT, may_end=False):
         """Waits until at least `count` more passes of the loop have ended,
-        counted as PASS_SLEEPS sleeps each; fails if the game ends meanwhile.
-        An input sent before the call has been read once two passes have
-        ended after it, however slow they are: count 3 leaves room."""
+        counted as PASS_SLEEPS sleeps each; fails if the game ends meanwhile,
+        unless may_end (an input that may end the game, such as a click on
+        Exit). An input sent before the call has been read once two passes
+        have ended after it, however slow they are: count 3 leaves room."""
         start = self.sleeps()
 
         def passed():
             if not self.is_running():
+                if may_end:
+                    return True
                 raise HarnessError("the game ended with status %s:\n%s"
                                    % (self.exit_status, self.stderr_text()))
             return self.sleeps() - start >= count * PASS_SLEEPS
@@ -483,7 +486,7 @@ class Game:
         has surely read it, then releases it."""
         self.key_down(key)
         time.sleep(max(hold, HOLD_MIN))
-        self.wait_passes()
+        self.wait_passes(may_end=True)
         self.key_up(key)
 
     def mouse_down(self, button=1):
@@ -499,7 +502,7 @@ class Game:
         self.mouse_move(x, y)
         self.mouse_down(button)
         time.sleep(max(hold, HOLD_MIN))
-        self.wait_passes()
+        self.wait_passes(may_end=True)
         self.mouse_up(button)
 
     # --- output ------------------------------------------------------------
