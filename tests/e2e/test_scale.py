@@ -125,6 +125,25 @@ def still_fullscreen_frame(game):
     return wait_until(look, SETTLE_TIMEOUT, "a still fullscreen picture")
 
 
+def button_rows(shot):
+    """The rows of the scaled window that hold the overlay's buttons."""
+    top, bottom = (row * SCALE * shot.width * 3 for row in BUTTON_ROWS)
+    return shot.data[top:bottom]
+
+
+def overlay_open(game):
+    """A capture of the window once the overlay's buttons stand still, fully
+    open (its clock goes on changing the picture every second)."""
+    previous = [game.capture()]
+
+    def buttons_still():
+        shot = game.capture()
+        still = button_rows(shot) == button_rows(previous[0])
+        previous[0] = shot
+        return shot if still else None
+    return wait_until(buttons_still, SETTLE_TIMEOUT, "the overlay's buttons in place")
+
+
 class ScaledWindowTest(unittest.TestCase):
     def assert_plain(self, frame, what, pointer=False):
         """frame is the plain picture; with pointer, except inside one
@@ -187,16 +206,7 @@ class ScaledWindowTest(unittest.TestCase):
         with Game(screen=FULL_HD) as game:
             resting(game, FULL_HD)
             game.press("Escape")
-            # The buttons stand still once the overlay is fully open.
-            top, bottom = (row * SCALE * 1280 * 3 for row in BUTTON_ROWS)
-            previous = [game.capture()]
-
-            def buttons_still():
-                shot = game.capture()
-                still = shot.data[top:bottom] == previous[0].data[top:bottom]
-                previous[0] = shot
-                return still
-            wait_until(buttons_still, SETTLE_TIMEOUT, "the overlay's buttons in place")
+            overlay_open(game)
             game.click(SAVE_BUTTON[0] * SCALE, SAVE_BUTTON[1] * SCALE)
             path = os.path.join(game.workdir, "screenshot1.bmp")
 
@@ -235,12 +245,14 @@ class ScaledWindowTest(unittest.TestCase):
         # window is sent something every second.
         with harness.tempfile.TemporaryDirectory() as sound:
             audio = os.path.join(sound, "audio.raw")
-            env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio}
+            # Classic SDL keeps the screensaver off with a request of its
+            # own every 5 s; allowed to sleep, only the game's presents count.
+            env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio, "SDL_VIDEO_ALLOW_SCREENSAVER": "1"}
             with Game(screen=FULL_HD, env=env) as game:
                 resting(game, FULL_HD)
                 game.press("Escape")
                 game.mouse_move_screen(*PARKED[FULL_HD])
-                before = game.still_picture(timeout=SETTLE_TIMEOUT)
+                before = overlay_open(game)
                 writes = game_writes(game)
                 time.sleep(QUIET_SECONDS)
                 self.assertGreater(game_writes(game), writes, "the shown clock was not sent")
@@ -264,8 +276,7 @@ class ScaledWindowTest(unittest.TestCase):
                 self.assertGreater(os.path.getsize(audio), heard, "the music stopped")
 
                 game._x("xdotool", "windowmap", "--sync", str(game.window))
-                top, bottom = (row * SCALE * 1280 * 3 for row in BUTTON_ROWS)
-                game.wait_for_picture(lambda shot: shot.data[top:bottom] == before.data[top:bottom],
+                game.wait_for_picture(lambda shot: button_rows(shot) == button_rows(before),
                                       SETTLE_TIMEOUT, "the overlay back on the window")
                 self.assertEqual(game.terminate(), 0, game.stderr_text())
 
