@@ -60,7 +60,10 @@ void startGame()
     Mix_OpenAudio(0, 0, 0, 0);
     music = Mix_LoadMUS(musicPath);
     Mix_VolumeMusic(musicVolume);
-    Mix_PlayMusic(music, -1);
+    // SDL_mixer refuses a missing track by itself; the browser's mixer would
+    // stop the page instead.
+    if (music)
+        Mix_PlayMusic(music, -1);
 
     playerBody.x = startX;
     playerBody.y = startY;

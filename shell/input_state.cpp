@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "shell/platform.h"
+
 namespace
 {
 
@@ -13,7 +15,7 @@ int eventIndex(const SDL_Event &event)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return static_cast<int>(event.key.keysym.sym);
+        return gameKeySymbol(static_cast<int>(event.key.keysym.sym));
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         return event.jbutton.button;

@@ -11,5 +11,7 @@ bool openDisplay();
 void presentFrame();
 // Runs passes of the loop until quitRequested is set, each in a 16 ms slot.
 void runMainLoop();
+// The symbol under which the game's key table keeps a key event's symbol.
+int gameKeySymbol(int platformSymbol);
 
 #endif
