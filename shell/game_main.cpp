@@ -30,7 +30,7 @@ void drainEvents()
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+    while (takeAnyEvent(&event))
     {
         if (event.type == SDL_QUIT)
             quitRequested = true;

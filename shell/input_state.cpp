@@ -44,23 +44,23 @@ void setPress(PressState *table, int size, int index, PressState state)
     table[index] = state;
 }
 
-// Takes every queued event matching mask, one at a time, and stamps state.
-// A negative count from SDL (an error) ends the drain like an empty queue.
-void drainInto(Uint32 mask, PressState *table, int size, PressState state)
+// Takes every queued event of one type, one at a time, and stamps state.
+// An error from SDL ends the drain like an empty queue.
+void drainInto(Uint32 type, PressState *table, int size, PressState state)
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, mask) > 0)
+    while (takeEvent(&event, type))
         setPress(table, size, eventIndex(event), state);
 }
 
 // Downs of a kind are applied before its ups, whatever their queue order,
 // so a press and release within one pass always ends Released.
-void updateTable(PressState *table, int size, Uint32 downMask, Uint32 upMask)
+void updateTable(PressState *table, int size, Uint32 downType, Uint32 upType)
 {
     settlePresses(table, size);
-    drainInto(downMask, table, size, JustPressed);
-    drainInto(upMask, table, size, Released);
+    drainInto(downType, table, size, JustPressed);
+    drainInto(upType, table, size, Released);
 }
 
 } // namespace
@@ -70,11 +70,11 @@ void updateInput()
     int x;
     int y;
 
-    updateTable(inputState.keys, keyCount, SDL_KEYDOWNMASK, SDL_KEYUPMASK);
+    updateTable(inputState.keys, keyCount, SDL_KEYDOWN, SDL_KEYUP);
     updateTable(inputState.joystickButtons, joystickButtonCount,
-                SDL_JOYBUTTONDOWNMASK, SDL_JOYBUTTONUPMASK);
+                SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP);
     updateTable(inputState.mouseButtons, mouseButtonCount,
-                SDL_MOUSEBUTTONDOWNMASK, SDL_MOUSEBUTTONUPMASK);
+                SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
 
     SDL_GetMouseState(&x, &y);
     inputState.mouseX = x;

@@ -49,6 +49,16 @@ void runMainLoop()
     }
 }
 
+bool takeEvent(SDL_Event *event, Uint32 type)
+{
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_EVENTMASK(type)) > 0;
+}
+
+bool takeAnyEvent(SDL_Event *event)
+{
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0;
+}
+
 int gameKeySymbol(int platformSymbol)
 {
     return platformSymbol;
