@@ -64,6 +64,19 @@ int gameKeySymbol(int platformSymbol)
     return platformSymbol;
 }
 
+bool lockPixels(SDL_Surface *surface)
+{
+    if (SDL_MUSTLOCK(surface))
+        return SDL_LockSurface(surface) == 0;
+    return true;
+}
+
+void unlockPixels(SDL_Surface *surface)
+{
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
 SDL_Surface *displayFormat(SDL_Surface *surface)
 {
     return SDL_DisplayFormat(surface);

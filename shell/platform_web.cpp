@@ -1,16 +1,22 @@
-// The browser target, on emscripten's SDL 1.2: the page's canvas is the frame,
-// the browser's animation frames drive the loop, and what that SDL lacks or
-// does differently from the desktop's is made up here.
+// The browser target, on emscripten's SDL 1.2. That SDL keeps every surface
+// in a canvas of its own and draws with the canvas; reading pixels back from a
+// canvas costs tens of milliseconds. Here the pixels of every surface live in
+// the program's memory instead: this unit supplies SDL_UpperBlit, SDL_FillRect,
+// SDL_SetAlpha and SDL_DisplayFormatAlpha working on that memory, the frame is
+// put on the page's canvas once per pass, the browser's animation frames drive
+// the loop, and what that SDL lacks or does differently is made up here.
 #include "shell/platform.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "draw/bmp_file.h"
@@ -35,6 +41,27 @@ constexpr int keyUp = 273, keyDown = 274, keyRight = 275, keyLeft = 276; // SDL 
 
 double nextPassDue; // ms, emscripten_get_now
 int passCount;
+
+// A stretch of a row that a colour-keyed surface draws.
+struct Run
+{
+    int x;
+    int length;
+};
+
+// How a surface's pixels go onto another, as SDL 1.2 keeps it per surface.
+struct Blend
+{
+    bool pixelAlpha;   // each pixel's own alpha: the overlay kit's images
+    bool surfaceAlpha; // one alpha for the whole surface: the fading snapshot
+    Uint8 alpha;
+    // A colour-keyed surface's rows as runs of the pixels it draws, which
+    // are copied whole; the key colour between them is skipped, as SDL 1.2's
+    // run-length blits skip it on the desktop.
+    std::vector<std::vector<Run>> runs;
+};
+// Surfaces missing here (the frame, decoded images) are copied as they are.
+std::unordered_map<const SDL_Surface *, Blend> blends;
 
 // The page's hooks: what the pointer does over the canvas, downloads, and
 // where each pass and the end of the game are reported.
@@ -63,6 +90,13 @@ EM_JS(void, downloadFile, (const char *name), {
     link.click();
     link.remove();
     setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+});
+
+// The whole frame onto the page's canvas in one step, straight from the
+// program's memory (a view of it, made afresh in case the memory has grown).
+EM_JS(void, showFrame, (const uint8_t *pixels, int width, int height), {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    Module['canvas'].getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
 });
 
 EM_JS(void, reportPass, (int count, double ms), {
@@ -115,23 +149,104 @@ uint8_t channel(uint32_t pixel, Uint32 mask, Uint8 shift, Uint8 loss)
     return static_cast<uint8_t>((pixel & mask) >> shift << loss);
 }
 
-// Calls change(pixel) on every pixel of a surface and stores what it returns.
+// Calls change(pixel) on every pixel of a 32-bit surface and stores what it
+// returns.
 template <typename Change>
 void changePixels(SDL_Surface *s, Change change)
 {
-    if (SDL_LockSurface(s) != 0)
-        return;
     for (int y = 0; y < s->h; y++)
     {
-        uint8_t *row = static_cast<uint8_t *>(s->pixels) + y * s->pitch;
+        Uint32 *row = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(s->pixels) + y * s->pitch);
 
         for (int x = 0; x < s->w; x++)
+            row[x] = change(row[x]);
+    }
+}
+
+// A 32-bit surface with the browser's channel order and pixels of its own,
+// holding source's pixels.
+SDL_Surface *copyInMemory(SDL_Surface *source, bool pixelAlpha)
+{
+    if (!surfaceIsWalkable(source) || source->format->BytesPerPixel != 4)
+        return nullptr;
+
+    SDL_Surface *copy = SDL_CreateRGBSurface(0, source->w, source->h, 32, 0, 0, 0, 0);
+    if (!copy || !copy->pixels)
+        return nullptr;
+    completeFormat(copy->format);
+    // The browser's SDL clips every surface to the canvas's size.
+    copy->clip_rect = SDL_Rect{0, 0, copy->w, copy->h};
+    for (int y = 0; y < source->h; y++)
+    {
+        memcpy(static_cast<uint8_t *>(copy->pixels) + y * copy->pitch,
+               static_cast<const uint8_t *>(source->pixels) + y * source->pitch,
+               static_cast<size_t>(source->w) * 4);
+    }
+    blends[copy] = {pixelAlpha, false, opaque, {}};
+    return copy;
+}
+
+// SDL 1.2's blends for 32-bit pixels, red and blue worked on together:
+// each channel moves by (source - destination) * alpha / 256.
+Uint32 blendPixel(Uint32 s, Uint32 d, Uint32 alpha)
+{
+    constexpr Uint32 redBlue = 0x00FF00FF;
+    constexpr Uint32 green = 0x0000FF00;
+    Uint32 s1 = s & redBlue;
+    Uint32 d1 = d & redBlue;
+
+    d1 = (d1 + ((s1 - d1) * alpha >> 8)) & redBlue;
+    s &= green;
+    d &= green;
+    d = (d + ((s - d) * alpha >> 8)) & green;
+    return d1 | d;
+}
+
+void blitRows(SDL_Surface *src, const SDL_Rect &from, SDL_Surface *dst, const SDL_Rect &to)
+{
+    static const Blend plain = {false, false, opaque, {}};
+    auto found = blends.find(src);
+    const Blend &blend = found == blends.end() ? plain : found->second;
+    constexpr Uint32 alphaMask = 0xFF000000;
+
+    for (int y = 0; y < from.h; y++)
+    {
+        const Uint32 *s = reinterpret_cast<const Uint32 *>(
+            static_cast<const uint8_t *>(src->pixels) + (from.y + y) * src->pitch) + from.x;
+        Uint32 *d = reinterpret_cast<Uint32 *>(
+            static_cast<uint8_t *>(dst->pixels) + (to.y + y) * dst->pitch) + to.x;
+
+        if (!blend.runs.empty())
         {
-            uint8_t *p = row + x * s->format->BytesPerPixel;
-            writeRawPixel(p, s->format->BytesPerPixel, change(readRawPixel(p, s->format->BytesPerPixel)));
+            for (const Run &run : blend.runs[from.y + y])
+            {
+                int left = std::max(run.x, from.x);
+                int right = std::min(run.x + run.length, from.x + from.w);
+                if (left < right)
+                    memcpy(d + (left - from.x), s + (left - from.x), static_cast<size_t>(right - left) * 4);
+            }
+        }
+        else if (blend.pixelAlpha)
+        {
+            for (int x = 0; x < from.w; x++)
+            {
+                Uint32 alpha = s[x] >> 24;
+                if (alpha == opaque)
+                    d[x] = (s[x] & ~alphaMask) | (d[x] & alphaMask);
+                else if (alpha)
+                    d[x] = blendPixel(s[x], d[x], alpha) | (d[x] & alphaMask);
+            }
+        }
+        else if (blend.surfaceAlpha && blend.alpha != opaque)
+        {
+            for (int x = 0; x < from.w; x++)
+                d[x] = blendPixel(s[x], d[x], blend.alpha) | alphaMask;
+        }
+        else
+        {
+            memcpy(d, s, static_cast<size_t>(from.w) * 4);
         }
     }
-    SDL_UnlockSurface(s);
 }
 
 void pass()
@@ -173,7 +288,7 @@ bool openDisplay()
 
 void presentFrame()
 {
-    // Nothing to copy: the frame is the page's canvas, where the pass drew.
+    showFrame(static_cast<const uint8_t *>(screen->pixels), screen->w, screen->h);
 }
 
 void runMainLoop()
@@ -212,28 +327,51 @@ int gameKeySymbol(int platformSymbol)
     }
 }
 
+bool lockPixels(SDL_Surface *surface)
+{
+    // Every surface's pixels are in memory already; the browser's SDL would
+    // overwrite them from its canvas.
+    return surface != nullptr;
+}
+
+void unlockPixels(SDL_Surface *surface)
+{
+    (void)surface;
+}
+
 SDL_Surface *displayFormat(SDL_Surface *surface)
 {
-    // The browser's SDL converts only with alpha; the display format has none,
-    // so every pixel is made opaque.
-    SDL_Surface *copy = SDL_DisplayFormatAlpha(surface);
+    SDL_Surface *copy = copyInMemory(surface, false);
+    constexpr Uint32 alphaMask = 0xFF000000;
 
-    if (!copy)
-        return nullptr;
-    completeFormat(copy->format);
-    Uint32 alpha = SDL_MapRGBA(copy->format, 0, 0, 0, opaque);
-    changePixels(copy, [alpha](uint32_t p) { return p | alpha; });
+    // The display format has no alpha: every pixel is opaque.
+    if (copy)
+        changePixels(copy, [](Uint32 p) { return p | alphaMask; });
     return copy;
 }
 
 void setKeyColour(SDL_Surface *surface, Uint32 key)
 {
-    // The browser's SDL ignores colour keys; a key pixel made fully
-    // transparent is left out of every blit the same way.
     const SDL_PixelFormat *f = surface->format;
     Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
 
-    changePixels(surface, [colour, key](uint32_t p) { return (p & colour) == (key & colour) ? 0 : p; });
+    Blend &blend = blends[surface];
+    blend.runs.assign(surface->h, {});
+    for (int y = 0; y < surface->h; y++)
+    {
+        const Uint32 *row = reinterpret_cast<const Uint32 *>(static_cast<uint8_t *>(surface->pixels) + y * surface->pitch);
+
+        for (int x = 0; x < surface->w;)
+        {
+            int start = x;
+            while (x < surface->w && (row[x] & colour) != (key & colour))
+                x++;
+            if (x > start)
+                blend.runs[y].push_back({start, x - start});
+            while (x < surface->w && (row[x] & colour) == (key & colour))
+                x++;
+        }
+    }
 }
 
 bool pointerInFrame()
@@ -283,7 +421,7 @@ void freeRawImage(RawImage *image)
 bool writeBmpFile(SDL_Surface *surface, FILE *file)
 {
     // The browser's SDL writes no BMP files; this writes what SDL 1.2 would.
-    if (!surfaceIsWalkable(surface) || SDL_LockSurface(surface) != 0)
+    if (!surfaceIsWalkable(surface))
         return false;
 
     const SDL_PixelFormat *f = surface->format;
@@ -303,7 +441,6 @@ bool writeBmpFile(SDL_Surface *surface, FILE *file)
                                    channel(p, f->Bmask, f->Bshift, f->Bloss)});
         }
     }
-    SDL_UnlockSurface(surface);
 
     std::vector<uint8_t> bmp = encodeBmp24(surface->w, surface->h, rgb.data());
     return fwrite(bmp.data(), 1, bmp.size(), file) == bmp.size();
@@ -314,3 +451,99 @@ void offerSavedFile(const char *name)
     // Kept in the page's memory as well, so the numbers go on within a visit.
     downloadFile(name);
 }
+
+// The browser's SDL, drawing into memory instead of canvases.
+extern "C" {
+
+SDL_Surface *SDL_DisplayFormatAlpha(SDL_Surface *surface)
+{
+    return copyInMemory(surface, true);
+}
+
+int SDL_SetAlpha(SDL_Surface *surface, Uint32 flag, Uint8 alpha)
+{
+    if (!surface)
+        return -1;
+    Blend &blend = blends[surface];
+    blend.surfaceAlpha = (flag & SDL_SRCALPHA) != 0;
+    blend.alpha = alpha;
+    return 0;
+}
+
+// Clipped as SDL 1.2 clips: the source to its surface, the destination to
+// the clip rectangle; dstrect is left holding the area drawn.
+int SDL_UpperBlit(SDL_Surface *src, const SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect)
+{
+    if (!src || !dst || !src->pixels || !dst->pixels)
+        return -1;
+
+    SDL_Rect whole = {0, 0, 0, 0};
+    SDL_Rect &to = dstrect ? *dstrect : whole;
+    SDL_Rect from = srcrect ? *srcrect : SDL_Rect{0, 0, src->w, src->h};
+
+    if (from.x < 0)
+    {
+        from.w += from.x;
+        to.x -= from.x;
+        from.x = 0;
+    }
+    if (from.y < 0)
+    {
+        from.h += from.y;
+        to.y -= from.y;
+        from.y = 0;
+    }
+    from.w = std::min(from.w, src->w - from.x);
+    from.h = std::min(from.h, src->h - from.y);
+
+    const SDL_Rect &clip = dst->clip_rect;
+    int cut = clip.x - to.x;
+    if (cut > 0)
+    {
+        from.w -= cut;
+        from.x += cut;
+        to.x += cut;
+    }
+    cut = clip.y - to.y;
+    if (cut > 0)
+    {
+        from.h -= cut;
+        from.y += cut;
+        to.y += cut;
+    }
+    from.w = std::min(from.w, clip.x + clip.w - to.x);
+    from.h = std::min(from.h, clip.y + clip.h - to.y);
+
+    if (from.w <= 0 || from.h <= 0)
+    {
+        to.w = 0;
+        to.h = 0;
+        return 0;
+    }
+    to.w = from.w;
+    to.h = from.h;
+    blitRows(src, from, dst, to);
+    return 0;
+}
+
+int SDL_FillRect(SDL_Surface *dst, const SDL_Rect *rect, Uint32 color)
+{
+    if (!dst || !dst->pixels)
+        return -1;
+
+    const SDL_Rect &clip = dst->clip_rect;
+    SDL_Rect r = rect ? *rect : SDL_Rect{0, 0, dst->w, dst->h};
+    int left = std::max(r.x, clip.x);
+    int top = std::max(r.y, clip.y);
+    int right = std::min(r.x + r.w, clip.x + clip.w);
+    int bottom = std::min(r.y + r.h, clip.y + clip.h);
+
+    for (int y = top; y < bottom; y++)
+    {
+        Uint32 *row = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(dst->pixels) + y * dst->pitch);
+        std::fill(row + left, row + std::max(left, right), color);
+    }
+    return 0;
+}
+
+} // extern "C"
