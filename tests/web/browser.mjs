@@ -20,10 +20,17 @@ const TYPES = {
 };
 
 // Serves the files of dir (and nothing above it) on 127.0.0.1, gzipped when
-// the browser asks, as any web server would. bytesSent counts what went out.
+// the browser asks, as a static web server with files compressed ahead of
+// time would. bytesSent counts what went out.
 export async function serve(dir) {
   const root = path.resolve(dir);
   const stats = { bytesSent: 0, requests: [] };
+  const compressed = new Map();
+  const gzipped = (file, body) => {
+    const key = `${file}:${fs.statSync(file).mtimeMs}`;
+    if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(body, { level: 9 }));
+    return compressed.get(key);
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
@@ -37,7 +44,7 @@ export async function serve(dir) {
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                       'Cache-Control': 'no-store' };
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = zlib.gzipSync(body, { level: 9 });
+      body = gzipped(file, body);
       headers['Content-Encoding'] = 'gzip';
     }
     stats.bytesSent += body.length;
