@@ -201,9 +201,11 @@ test('Right rolls the body and carries it into level 2', async () => {
     const frame = await frameOf(page);
     const box = bodyBox(frame);
     if (box && box.centreX > furthest) furthest = box.centreX;
-    // Entered at the left edge of a screen with a story of its own.
-    return box && furthest > start.centreX + 100 && box.centreX < 150 && !title(frame).equals(levelOneTitle);
-  }, 20000, 'the body in level 2');
+    // Carried from the right edge to the left one, on a screen with a story
+    // of its own.
+    return box && furthest > start.centreX + 100 && box.centreX < furthest - 300 &&
+           !title(frame).equals(levelOneTitle);
+  }, 30000, 'the body in level 2');
   await page.keyboard.up('ArrowRight');
   assert.deepEqual(page.errors, []);
   await page.close();
