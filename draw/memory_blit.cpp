@@ -78,51 +78,73 @@ Area clipBlit(int sourceW, int sourceH, const Area *from, Area &at, const Area &
     return r;
 }
 
+namespace
+{
+
+// One row of each kind of blit; source and destination never overlap, and
+// the loops see nothing else that they write, so they can run in vector lanes.
+void copyRuns(const uint32_t *__restrict s, uint32_t *__restrict d, const std::vector<Run> &runs,
+              int left, int width)
+{
+    for (const Run &run : runs)
+    {
+        int from = std::max(run.x, left);
+        int to = std::min(run.x + run.length, left + width);
+        if (from < to)
+            memcpy(d + (from - left), s + (from - left), static_cast<size_t>(to - from) * 4);
+    }
+}
+
+void blendEachPixel(const uint32_t *__restrict s, uint32_t *__restrict d, int width)
+{
+    // The destination keeps its own top byte.
+    for (int x = 0; x < width; x++)
+    {
+        uint32_t alpha = s[x] >> 24;
+        if (alpha == opaque)
+            d[x] = (s[x] & ~alphaMask) | (d[x] & alphaMask);
+        else if (alpha)
+            d[x] = blendPixel(s[x], d[x], alpha) | (d[x] & alphaMask);
+    }
+}
+
+void blendHalf(const uint32_t *__restrict s, uint32_t *__restrict d, int width)
+{
+    // SDL 1.2 takes the plain average at half strength.
+    for (int x = 0; x < width; x++)
+        d[x] = ((((s[x] & evenBits) + (d[x] & evenBits)) >> 1) + (s[x] & d[x] & oddBits)) | alphaMask;
+}
+
+void blendWhole(const uint32_t *__restrict s, uint32_t *__restrict d, int width, uint32_t alpha)
+{
+    for (int x = 0; x < width; x++)
+        d[x] = blendPixel(s[x], d[x], alpha) | alphaMask;
+}
+
+} // namespace
+
 void blitPixels(const PixelRows &source, const Blend &blend, const Area &from,
                 const PixelRows &dest, const Area &to)
 {
+    const bool keyed = !blend.runs.empty();
+    const bool surfaceAlpha = blend.surfaceAlpha && blend.alpha != opaque;
+    const uint32_t alpha = blend.alpha;
+
     for (int y = 0; y < from.h; y++)
     {
         const uint32_t *s = row(source, from.y + y) + from.x;
         uint32_t *d = row(dest, to.y + y) + to.x;
 
-        if (!blend.runs.empty())
-        {
-            for (const Run &run : blend.runs[from.y + y])
-            {
-                int left = std::max(run.x, from.x);
-                int right = std::min(run.x + run.length, from.x + from.w);
-                if (left < right)
-                    memcpy(d + (left - from.x), s + (left - from.x), static_cast<size_t>(right - left) * 4);
-            }
-        }
+        if (keyed)
+            copyRuns(s, d, blend.runs[from.y + y], from.x, from.w);
         else if (blend.pixelAlpha)
-        {
-            // The destination keeps its own top byte.
-            for (int x = 0; x < from.w; x++)
-            {
-                uint32_t alpha = s[x] >> 24;
-                if (alpha == opaque)
-                    d[x] = (s[x] & ~alphaMask) | (d[x] & alphaMask);
-                else if (alpha)
-                    d[x] = blendPixel(s[x], d[x], alpha) | (d[x] & alphaMask);
-            }
-        }
-        else if (blend.surfaceAlpha && blend.alpha == half)
-        {
-            // SDL 1.2 takes the plain average at half strength.
-            for (int x = 0; x < from.w; x++)
-                d[x] = ((((s[x] & evenBits) + (d[x] & evenBits)) >> 1) + (s[x] & d[x] & oddBits)) | alphaMask;
-        }
-        else if (blend.surfaceAlpha && blend.alpha != opaque)
-        {
-            for (int x = 0; x < from.w; x++)
-                d[x] = blendPixel(s[x], d[x], blend.alpha) | alphaMask;
-        }
+            blendEachPixel(s, d, from.w);
+        else if (surfaceAlpha && alpha == half)
+            blendHalf(s, d, from.w);
+        else if (surfaceAlpha)
+            blendWhole(s, d, from.w, alpha);
         else
-        {
             memcpy(d, s, static_cast<size_t>(from.w) * 4);
-        }
     }
 }
 
