@@ -235,8 +235,27 @@ def main():
                                            process["window_mapped_median_s"] * 1000,
                                            process["first_frame_median_s"] * 1000),
               ""]
+    # The browser build's section belongs to scripts/bench-web; it is kept.
+    lines += browser_section(out_path)
     with open(out_path, "w") as f:
         f.write("\n".join(lines))
+
+
+def browser_section(path):
+    """The lines of the browser build's section of the file at path, from its
+    first marker to its last, or none."""
+    begin = "<!-- browser build: written by scripts/bench-web -->"
+    end = "<!-- end of the browser build -->"
+    try:
+        with open(path) as f:
+            text = f.read()
+    except OSError:
+        return []
+    first = text.find(begin)
+    last = text.find(end)
+    if first < 0 or last < first:
+        return []
+    return text[first:last + len(end)].split("\n") + [""]
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include "draw/font.h"
 #include "draw/images.h"
+#include "draw/platform_services.h"
 #include "draw/shared_records.h"
 
 namespace
@@ -99,7 +100,7 @@ bool menuButton(int y, const char *label)
 void drawPointer()
 {
     // The first frame has no pointer: the mouse position is not known yet.
-    if (pointerStarted && (SDL_GetAppState() & SDL_APPMOUSEFOCUS))
+    if (pointerStarted && pointerInFrame())
     {
         blitAt(overlayAssets.pointerSheet, overlayAssets.pointerCells[pointerCell],
                inputState.mouseX - pointerHotSpot, inputState.mouseY - pointerHotSpot);

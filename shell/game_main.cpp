@@ -36,7 +36,7 @@ void drainEvents()
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+    while (takeAnyEvent(&event))
     {
         if (event.type == SDL_QUIT)
             quitRequested = true;
@@ -80,7 +80,10 @@ void startGame()
     }
     music = Mix_LoadMUS(musicPath);
     Mix_VolumeMusic(musicVolume);
-    Mix_PlayMusic(music, -1);
+    // SDL_mixer refuses a missing track by itself; the browser's mixer would
+    // stop the page instead.
+    if (music)
+        Mix_PlayMusic(music, -1);
 
     playerBody.x = startX;
     playerBody.y = startY;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "shell/platform.h"
 #include "shell/present.h"
 
 bool fullscreenToggleRequested;
@@ -17,7 +18,7 @@ int eventIndex(const SDL_Event &event)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return static_cast<int>(event.key.keysym.sym);
+        return gameKeySymbol(static_cast<int>(event.key.keysym.sym));
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         return event.jbutton.button;
@@ -46,13 +47,13 @@ void setPress(PressState *table, int size, int index, PressState state)
     table[index] = state;
 }
 
-// Takes every queued event matching mask, one at a time, and stamps state.
-// A negative count from SDL (an error) ends the drain like an empty queue.
-void drainInto(Uint32 mask, PressState *table, int size, PressState state)
+// Takes every queued event of one type, one at a time, and stamps state.
+// An error from SDL ends the drain like an empty queue.
+void drainInto(Uint32 type, PressState *table, int size, PressState state)
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, mask) > 0)
+    while (takeEvent(&event, type))
         setPress(table, size, eventIndex(event), state);
 }
 
@@ -72,7 +73,7 @@ void drainKeyPresses()
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWNMASK) > 0)
+    while (takeEvent(&event, SDL_KEYDOWN))
     {
         if (isDisplayKeyPress(event.key))
             fullscreenToggleRequested = !fullscreenToggleRequested;
@@ -83,11 +84,11 @@ void drainKeyPresses()
 
 // Downs of a kind are applied before its ups, whatever their queue order,
 // so a press and release within one pass always ends Released.
-void updateTable(PressState *table, int size, Uint32 downMask, Uint32 upMask)
+void updateTable(PressState *table, int size, Uint32 downType, Uint32 upType)
 {
     settlePresses(table, size);
-    drainInto(downMask, table, size, JustPressed);
-    drainInto(upMask, table, size, Released);
+    drainInto(downType, table, size, JustPressed);
+    drainInto(upType, table, size, Released);
 }
 
 } // namespace
@@ -99,11 +100,11 @@ void updateInput()
 
     settlePresses(inputState.keys, keyCount);
     drainKeyPresses();
-    drainInto(SDL_KEYUPMASK, inputState.keys, keyCount, Released);
+    drainInto(SDL_KEYUP, inputState.keys, keyCount, Released);
     updateTable(inputState.joystickButtons, joystickButtonCount,
-                SDL_JOYBUTTONDOWNMASK, SDL_JOYBUTTONUPMASK);
+                SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP);
     updateTable(inputState.mouseButtons, mouseButtonCount,
-                SDL_MOUSEBUTTONDOWNMASK, SDL_MOUSEBUTTONUPMASK);
+                SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
 
     // SDL reports window pixels; the game's readers think in frame pixels.
     SDL_GetMouseState(&x, &y);

@@ -1,6 +1,6 @@
 // The desktop target: a window of its own on SDL 1.2, scaled to suit the
 // desktop or switched to fullscreen, and a loop that sleeps out the rest of
-// each 16 ms slot.
+// each 16 ms slot. Its services to the game are in services_desktop.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>
@@ -144,4 +144,19 @@ void runMainLoop()
         if (delay > 0)
             SDL_Delay(static_cast<Uint32>(delay));
     }
+}
+
+bool takeEvent(SDL_Event *event, Uint32 type)
+{
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_EVENTMASK(type)) > 0;
+}
+
+bool takeAnyEvent(SDL_Event *event)
+{
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0;
+}
+
+int gameKeySymbol(int platformSymbol)
+{
+    return platformSymbol;
 }

@@ -23,7 +23,9 @@ constexpr float outerRadius = 30; // pixels
 constexpr float innerRadius = 24; // pixels
 constexpr Uint8 bodyGrey = 175;
 // Walls are filled with the raw pixel 0, not a mapped colour: black in the
-// game's formats, and the same value the level images use for empty.
+// game's formats, and the same value the level images use for empty. A frame
+// whose format keeps an alpha channel (the browser's canvas) reads its top
+// byte as opacity, so there the alpha mask is added to keep the wall solid.
 constexpr Uint32 wallPixel = 0;
 
 SDL_Rect screenRect(int x, int y, int w, int h)
@@ -67,6 +69,6 @@ void drawScene()
         SDL_Rect wall = screenRect(worldToScreen(r.x), worldToScreen(r.y),
                                    worldToScreen(r.w), worldToScreen(r.h));
 
-        SDL_FillRect(screen, &wall, wallPixel);
+        SDL_FillRect(screen, &wall, wallPixel | screen->format->Amask);
     }
 }
