@@ -1,6 +1,6 @@
 /* Preloaded into the desktop game by the browser test: the first frame the
- * game flips is written, as a binary PPM, to the file that ZORVO_FIRST_FRAME
- * names, before the flip goes on as usual. That frame is gone from the window
+ * game presents is written, as a binary PPM, to the file that ZORVO_FIRST_FRAME
+ * names, before the present goes on as usual. That frame is gone from the window
  * long before any capture could see it. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
@@ -54,14 +54,43 @@ static void writeFrame(SDL_Surface *s, const char *path)
         rename(partial, path);
 }
 
+/* The window's first picture, whichever call shows it: the game presents a
+ * whole window with SDL_UpdateRect and later changes with SDL_UpdateRects. At
+ * scale 1 the window surface is the frame, pixel for pixel. */
+static void firstPresent(SDL_Surface *window)
+{
+    const char *path = getenv("ZORVO_FIRST_FRAME");
+
+    if (flips++ == 0 && path)
+        writeFrame(window, path);
+}
+
 int SDL_Flip(SDL_Surface *screen)
 {
     static int (*realFlip)(SDL_Surface *);
-    const char *path = getenv("ZORVO_FIRST_FRAME");
 
     if (!realFlip)
         *(void **)&realFlip = dlsym(RTLD_NEXT, "SDL_Flip");
-    if (flips++ == 0 && path)
-        writeFrame(screen, path);
+    firstPresent(screen);
     return realFlip(screen);
+}
+
+void SDL_UpdateRect(SDL_Surface *screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    static void (*realUpdate)(SDL_Surface *, Sint32, Sint32, Uint32, Uint32);
+
+    if (!realUpdate)
+        *(void **)&realUpdate = dlsym(RTLD_NEXT, "SDL_UpdateRect");
+    firstPresent(screen);
+    realUpdate(screen, x, y, w, h);
+}
+
+void SDL_UpdateRects(SDL_Surface *screen, int numrects, SDL_Rect *rects)
+{
+    static void (*realUpdates)(SDL_Surface *, int, SDL_Rect *);
+
+    if (!realUpdates)
+        *(void **)&realUpdates = dlsym(RTLD_NEXT, "SDL_UpdateRects");
+    firstPresent(screen);
+    realUpdates(screen, numrects, rects);
 }
