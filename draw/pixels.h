@@ -68,7 +68,7 @@ bool surfaceIsWalkable(const SDL_Surface *surface);
 
 // Locks a surface for direct access where the target's SDL requires it;
 // returns false when the lock fails and the pixels must not be touched. Each
-// target's platform unit in shell/ implements the pair.
+// target's services unit in shell/ implements the pair.
 bool lockPixels(SDL_Surface *surface);
 void unlockPixels(SDL_Surface *surface);
 

@@ -1,7 +1,7 @@
 // The few services that the drawing, world and overlay code needs from the
-// target it runs on. Each target's platform unit in shell/ implements them
-// (CMake picks the unit), so the game code calls them without knowing which
-// target it is built for.
+// target it runs on. Each target's services unit in shell/ implements them
+// (services_desktop.cpp, services_web.cpp; CMake picks one), so the game code
+// calls them without knowing which target it is built for.
 #ifndef DRAW_PLATFORM_SERVICES_H
 #define DRAW_PLATFORM_SERVICES_H
 
