@@ -32,6 +32,7 @@ POINTER_SIZE = 96                  # pixels each way
 SAVE_BUTTON = (320, 215)           # frame pixels, the overlay fully open
 BUTTON_ROWS = (80, 250)            # frame rows that hold the three buttons
 SETTLE_TIMEOUT = 20                # seconds; sanitized builds draw slowly
+SURE_PASSES = 3                    # passes after which an input has surely been read
 QUIET_SECONDS = 2.2                # two ticks of the overlay's clock
 
 
@@ -66,6 +67,18 @@ def black_outside(shot, origin, scale):
     boxes = [(0, 0, shot.width, oy), (0, bottom, shot.width, shot.height - bottom),
              (0, oy, ox, bottom - oy), (right, oy, shot.width - right, bottom - oy)]
     return sum(w * h - shot.count(black, (x, y, w, h)) for x, y, w, h in boxes if w > 0 and h > 0)
+
+
+def hold(game, *keys):
+    """Presses keys together, held until the game has surely read them,
+    however slow it is, and releases them in reverse order."""
+    for key in keys:
+        game.key_down(key)
+    try:
+        game.wait_passes(SURE_PASSES)
+    finally:
+        for key in reversed(keys):
+            game.key_up(key)
 
 
 def resting(game, screen):
@@ -182,12 +195,7 @@ class ScaledWindowTest(unittest.TestCase):
             with self.subTest(keys="+".join(keys)), Game(screen=FULL_HD) as game:
                 resting(game, FULL_HD)
                 for step in ("fullscreen", "window"):
-                    for key in keys:
-                        game.key_down(key)
-                    # Held over several passes, released in reverse order.
-                    time.sleep(harness.HOLD_DEFAULT)
-                    for key in reversed(keys):
-                        game.key_up(key)
+                    hold(game, *keys)
                     if step == "fullscreen":
                         frame = still_fullscreen_frame(game)
                     else:
@@ -205,9 +213,15 @@ class ScaledWindowTest(unittest.TestCase):
     def test_save_clicked_at_its_scaled_place_writes_the_640_by_480_frame(self):
         with Game(screen=FULL_HD) as game:
             resting(game, FULL_HD)
-            game.press("Escape")
+            hold(game, "Escape")
             overlay_open(game)
-            game.click(SAVE_BUTTON[0] * SCALE, SAVE_BUTTON[1] * SCALE)
+            game.mouse_move(SAVE_BUTTON[0] * SCALE, SAVE_BUTTON[1] * SCALE)
+            game.mouse_down()
+            try:
+                # Held until the game has surely read it, however slow.
+                game.wait_passes(SURE_PASSES)
+            finally:
+                game.mouse_up()
             path = os.path.join(game.workdir, "screenshot1.bmp")
 
             def saved():
@@ -250,12 +264,11 @@ class ScaledWindowTest(unittest.TestCase):
             env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio, "SDL_VIDEO_ALLOW_SCREENSAVER": "1"}
             with Game(screen=FULL_HD, env=env) as game:
                 resting(game, FULL_HD)
-                game.press("Escape")
+                hold(game, "Escape")
                 game.mouse_move_screen(*PARKED[FULL_HD])
                 before = overlay_open(game)
                 writes = game_writes(game)
-                time.sleep(QUIET_SECONDS)
-                self.assertGreater(game_writes(game), writes, "the shown clock was not sent")
+                wait_until(lambda: game_writes(game) > writes, SETTLE_TIMEOUT, "the shown clock sent")
 
                 game._x("xdotool", "windowunmap", "--sync", str(game.window))
                 # Whatever SDL says to the X server about the unmapping first.
