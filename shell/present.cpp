@@ -13,10 +13,10 @@ namespace
 {
 
 constexpr int desktopShareTenths = 9; // the window takes at most 90% of the desktop each way
-constexpr int maxBytesPerPixel = 4;
+constexpr int maxBytesPerPixel = 4; // bytes
 // Rows that may stand unchanged inside one box: a few extra rows copied cost
 // less than another rectangle for SDL and the X server to handle.
-constexpr int boxGapRows = 16;
+constexpr int boxGapRows = 16;       // frame rows
 
 SDL_Surface *presentWindow;
 bool wholePresentDue;
