@@ -3,6 +3,7 @@
 
 #include "draw/shared_records.h"
 #include "world/collision.h"
+#include "world/controls_hint.h"
 #include "world/level_map.h"
 
 namespace
@@ -90,9 +91,11 @@ void updatePlayer()
     float x0 = p.x;
     float y0 = p.y;
 
-    if (anyDown(rollLeftKeys, rollLeftButtons))
+    bool rollLeft = anyDown(rollLeftKeys, rollLeftButtons);
+    bool rollRight = anyDown(rollRightKeys, rollRightButtons);
+    if (rollLeft)
         p.vx = static_cast<float>(p.vx - rollAcceleration * s);
-    if (anyDown(rollRightKeys, rollRightButtons))
+    if (rollRight)
         p.vx = static_cast<float>(p.vx + rollAcceleration * s);
     p.vy = static_cast<float>(p.vy + gravity * s);
 
@@ -122,6 +125,10 @@ void updatePlayer()
 
     if (jumpPending)
         p.vy = jumpVelocity;
+    // A roll key counts even when a wall holds the body still: the player
+    // has found the keys, which is all the first screen's hint is for.
+    if (rollLeft || rollRight || jumpPending)
+        controlsHint.playerHasMoved = true;
 
     if (levelGeometry.level > firstLevel && p.x < leftExit)
     {

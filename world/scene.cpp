@@ -6,6 +6,7 @@
 #include "draw/font.h"
 #include "draw/polygon.h"
 #include "draw/shared_records.h"
+#include "world/controls_hint.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/narrative.h"
@@ -19,6 +20,7 @@ constexpr int screenHeight = 480; // pixels
 constexpr int storyX = 40;        // pixels
 constexpr int storyY = 50;        // pixels, first line's top
 constexpr int storyLineStep = 30; // pixels
+constexpr int hintY = 110;        // pixels: the first screen's third line
 constexpr float outerRadius = 30; // pixels
 constexpr float innerRadius = 24; // pixels
 constexpr Uint8 bodyGrey = 175;
@@ -55,6 +57,8 @@ void drawScene()
     const char *const *lines = narrativeLines(levelGeometry.level);
     for (int k = 0; lines[k]; k++)
         drawText(storyX, storyY + storyLineStep * k, lines[k], 1);
+    if (controlsHintShown())
+        drawText(storyX, hintY, controlsHintText, 1);
 
     int cx = worldToScreen(playerBody.x);
     int cy = worldToScreen(playerBody.y);

@@ -27,8 +27,6 @@ constexpr double textBottom = 80;
 // Centres the player can cross an edge at: just past each exit test, and the bound.
 const double rightCrossings[] = {302.25, 305};
 const double leftCrossings[] = {15, 17.75};
-constexpr double enterRight = 23; // world units, x after leaving to the next level
-constexpr double enterLeft = 297; // world units, x after leaving to the previous level
 
 std::string imagePath(int level) { return "Media/Game/level" + std::to_string(level) + ".bmp"; }
 std::string textPath(int level) { return "tools/levels/level" + std::to_string(level) + ".txt"; }
@@ -202,6 +200,64 @@ TEST(LevelEdges, LineUpWithTheirNeighbours)
             }
         }
     }
+}
+
+// The journey stops at screen 13's last wall: solid from the top of the
+// screen to the bottom, all the way to the right edge.
+TEST(TheEnd, IsAWallFromTheTopOfTheScreenToTheBottom)
+{
+    ASSERT_TRUE(enterSourceTree());
+    static_assert(endWallLeft == endWallColumn * levelTextBlock, "the wall's face is where its map column starts");
+    std::ifstream in(textPath(levelCount));
+    LevelText map;
+    std::string error;
+    ASSERT_TRUE(parseLevelText(in, map, error)) << error;
+
+    for (int row = 0; row < levelTextRows; row++)
+    {
+        for (int column = endWallColumn; column < levelTextColumns; column++)
+            EXPECT_TRUE(map[static_cast<size_t>(row) * levelTextColumns + column])
+                << "map line " << row + 1 << ", column " << column + 1 << " is open";
+        EXPECT_FALSE(map[static_cast<size_t>(row) * levelTextColumns + endWallColumn - 1] && row < 20)
+            << "map line " << row + 1 << ": the wall should rise alone to the top";
+    }
+}
+
+// The last stretch is a hollow: a body that comes over its rim, slowly or at
+// top speed, or drops in anywhere over it, comes to rest inside it, with
+// twenty sides.
+TEST(TheEnd, TheBodyComesToRestInTheHollow)
+{
+    ASSERT_TRUE(enterSourceTree());
+    frameClock.fps = 60;
+    showLevel(levelCount);
+    auto expectInTheHollow = [](const std::string &how) {
+        EXPECT_TRUE(levelGeometry.level == levelCount && playerBody.x >= hollowLeft && playerBody.x <= hollowRight &&
+                    playerBody.y >= hollowTop)
+            << how << ": rests at (" << playerBody.x << ", " << playerBody.y << ")";
+        EXPECT_EQ(playerBody.sides, 20) << how;
+    };
+
+    // The floor's last unit, where the rim is, before the dip.
+    ASSERT_TRUE(dropSettles(hollowLeft - 1, hollowTop)) << "no floor leads to the hollow";
+    const PlayerBody onTheRim = playerBody;
+    for (float speed : {0.1f, 1.5f, static_cast<float>(topSpeed)})
+    {
+        playerBody = onTheRim;
+        playerBody.vx = speed;
+        ASSERT_TRUE(settlesOnFloor(settleSteps));
+        expectInTheHollow("over the rim at " + std::to_string(speed));
+    }
+    int drops = 0;
+    for (double x = hollowLeft; x <= hollowRight; x += 2)
+    {
+        if (circleInWall(x, hollowTop))
+            continue;
+        ASSERT_TRUE(dropSettles(x, hollowTop)) << "from x " << x;
+        expectInTheHollow("dropped at x " + std::to_string(x));
+        drops++;
+    }
+    EXPECT_GT(drops, 0);
 }
 
 TEST(LevelFloors, CatchTheFallAtTheStart)

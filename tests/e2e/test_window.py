@@ -14,6 +14,15 @@ RUN_SECONDS = 3           # how long the game must keep going on its own
 WAKEUPS_PER_SECOND = 20   # a floor far below the loop's ~60 passes a second
 ROLL_PIXELS = 20          # how far the body must roll while Right is held
 BODY_MAX_PIXELS = 62      # widest the body is drawn: twice its outer radius, plus edges
+# "Arrows or A/D roll - Space jumps - Esc pauses" at (40, 110): 45 glyphs of 11
+# pixels, each cell 15 wide and 21 high.
+HINT_BOX = (40, 110, 44 * 11 + 15, 21)
+HINT_INK = 300            # dark pixels of that line, far fewer than it draws
+SCENE_TIMEOUT = 15        # seconds; sanitized builds draw slowly
+
+
+def dark(r, g, b):
+    return max(r, g, b) < 110
 
 
 def body_centre(shot):
@@ -54,6 +63,20 @@ class WindowTest(unittest.TestCase):
             wakeups = game.loop_wakeups() - start
             self.assertGreaterEqual(wakeups, WAKEUPS_PER_SECOND * RUN_SECONDS,
                                     "the main loop stopped passing")
+            self.assertEqual(game.terminate(), 0, game.stderr_text())
+
+    def test_first_screen_shows_the_controls_until_the_player_rolls(self):
+        with Game() as game:
+            game.wait_for_window()
+            game.wait_for_picture(lambda shot: shot.count(dark, HINT_BOX) > HINT_INK, SCENE_TIMEOUT,
+                                  "the line of controls on the first screen")
+            game.press("Right")
+            game.wait_for_picture(lambda shot: shot.count(dark, HINT_BOX) == 0, SCENE_TIMEOUT,
+                                  "the line of controls gone after Right")
+            # It stays gone, whatever the body does next.
+            game.press("Left")
+            game.wait_flips(3)
+            self.assertEqual(game.capture().count(dark, HINT_BOX), 0)
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 
     def test_held_right_key_rolls_the_body_right(self):

@@ -9,6 +9,7 @@
 #include "shell/game_main.h"
 #include "shell/input_state.h"
 #include "support/test_support.h"
+#include "world/controls_hint.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 
@@ -35,6 +36,15 @@ protected:
         levelGeometry.level = level;
         frameClock.fps = fps;
         inputState = InputState{};
+        controlsHint = ControlsHint{};
+    }
+
+    void hold(const std::vector<int> &keys, const std::vector<int> &buttons, PressState state = Held)
+    {
+        for (int key : keys)
+            inputState.keys[key] = state;
+        for (int button : buttons)
+            inputState.joystickButtons[button] = state;
     }
 
     void setWalls(const std::vector<LevelRect> &walls)
@@ -150,10 +160,7 @@ TEST_F(Motion, EveryRollInputCountsAndOppositeInputsCancel)
     {
         setWalls({floorUnderStart});
         place(1, 160, 120);
-        for (int key : c.keys)
-            inputState.keys[key] = Held;
-        for (int button : c.buttons)
-            inputState.joystickButtons[button] = Held;
+        hold(c.keys, c.buttons);
         updatePlayer();
         EXPECT_EQ(playerBody.vx, c.vx) << c.name;
     }
@@ -374,4 +381,53 @@ TEST_F(Motion, CrossingBetweenEightAndNineChangesTheShapeInThatStep)
     updatePlayer();
     EXPECT_EQ(levelGeometry.level, 8);
     EXPECT_EQ(playerBody.sides, 4);
+}
+
+// The first screen's hint goes once the player has rolled or jumped: any roll
+// input counts, a jump counts only when it happens, and falling does not.
+TEST_F(Motion, RollingOrJumpingMarksThePlayerAsMoved)
+{
+    const struct
+    {
+        const char *name;
+        bool onFloor;
+        std::vector<int> keys;
+        std::vector<int> buttons;
+        bool moved;
+    } cases[] = {
+        {"nothing held, falling", false, {}, {}, false},
+        {"nothing held, at rest", true, {}, {}, false},
+        {"space in the air", false, {SDLK_SPACE}, {}, false},
+        {"button 12 in the air", false, {}, {12}, false},
+        {"space on the floor", true, {SDLK_SPACE}, {}, true},
+        {"button 15 on the floor", true, {}, {15}, true},
+        {"left arrow in the air", false, {SDLK_LEFT}, {}, true},
+        {"d on the floor", true, {SDLK_d}, {}, true},
+        {"button 2", true, {}, {2}, true},
+        {"left and right cancelling", true, {SDLK_a, SDLK_RIGHT}, {}, true},
+        {"escape and other keys", true, {SDLK_ESCAPE, SDLK_UP, SDLK_w}, {0, 7}, false},
+    };
+
+    for (const auto &c : cases)
+    {
+        setWalls(c.onFloor ? std::vector<LevelRect>{floorUnderStart} : std::vector<LevelRect>{});
+        place(1, 160, 120);
+        hold(c.keys, c.buttons, JustPressed);
+        updatePlayer();
+        EXPECT_EQ(controlsHint.playerHasMoved, c.moved) << c.name;
+    }
+}
+
+TEST_F(Motion, OnceMovedThePlayerStaysMoved)
+{
+    setWalls({floorUnderStart});
+    place(2, 160, 120);
+    inputState.keys[SDLK_RIGHT] = Held;
+    updatePlayer();
+    ASSERT_TRUE(controlsHint.playerHasMoved);
+
+    inputState.keys[SDLK_RIGHT] = Released;
+    for (int step = 0; step < 120; step++)
+        updatePlayer();
+    EXPECT_TRUE(controlsHint.playerHasMoved);
 }

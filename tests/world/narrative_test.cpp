@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,14 @@ TEST(Narrative, EveryLevelHasItsLineCountsAndLengths)
             EXPECT_NE(line[length - 1], ' ') << "level " << level << ": \"" << line << "\"";
             for (int i = 0; i < length; i++)
                 EXPECT_TRUE(line[i] >= 32 && line[i] <= 126) << "level " << level << ", line " << k << ", byte " << i;
+            // A line never ends on a word of one letter, such as a lone "I".
+            int end = length;
+            while (end > 0 && !isalnum(static_cast<unsigned char>(line[end - 1])))
+                end--;
+            int start = end;
+            while (start > 0 && isalnum(static_cast<unsigned char>(line[start - 1])))
+                start--;
+            EXPECT_GT(end - start, 1) << "level " << level << ": \"" << line << "\"";
         }
         EXPECT_EQ(k, want.size()) << "level " << level;
     }

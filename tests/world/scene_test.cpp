@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "draw/images.h"
 #include "shell/game_main.h"
 #include "support/test_support.h"
+#include "world/controls_hint.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/narrative.h"
@@ -36,6 +38,7 @@ struct SceneScreen : ::testing::Test
         fillOverlayCells();
         levelGeometry.level = 0;
         playerBody = PlayerBody{160, 120, 0, 0, 0, 4};
+        controlsHint = ControlsHint{};
     }
     void SetUp() override { useScreen(32, telltaleGlyph); }
     void TearDown() override
@@ -150,6 +153,67 @@ TEST_F(SceneScreen, EachLevelsLinesStartAt40AndStep30Down)
         EXPECT_TRUE(isWhite(45, 50 + 30 * k + 10)) << "level " << level << ": nothing below the last line";
         EXPECT_TRUE(isWhite(39, 55)) << "level " << level;
     }
+}
+
+// Until the player moves, the first screen adds one line of controls at
+// (40, 110), glyph for glyph; no other screen does, and it never comes back.
+TEST_F(SceneScreen, TheFirstScreenShowsTheControlsUntilThePlayerMoves)
+{
+    const struct
+    {
+        int32_t level;
+        bool moved;
+        bool shown;
+    } cases[] = {{1, false, true}, {1, true, false}, {2, false, false}, {13, false, false}, {0, false, false}};
+    const std::string hint = controlsHintText;
+    ASSERT_EQ(hint, "Arrows or A/D roll - Space jumps - Esc pauses");
+
+    for (const auto &c : cases)
+    {
+        levelGeometry.level = c.level;
+        controlsHint.playerHasMoved = c.moved;
+        drawScene();
+        for (size_t i = 0; i < hint.size(); i++)
+        {
+            int x = 40 + 11 * static_cast<int>(i) + 5;
+            Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(hint[i])), 5, 10) & 0xffffff;
+            if (c.shown)
+                ASSERT_EQ(pixelAt(screen, x, 120), want) << "level " << c.level << ", character " << i;
+            else
+                ASSERT_TRUE(isWhite(x, 120)) << "level " << c.level << ", moved " << c.moved << ", character " << i;
+        }
+    }
+}
+
+TEST_F(SceneScreen, TheControlsLineChangesNoPixelOutsideItsGlyphs)
+{
+    const int left = 40;
+    const int right = 40 + 11 * (static_cast<int>(strlen(controlsHintText)) - 1) + 15; // past the last cell
+    levelGeometry.level = 1;
+    playerBody = PlayerBody{150, 70, 0, 0, 0.3f, 4}; // just under the line
+    addWall(0, 200, 320, 40);
+
+    controlsHint.playerHasMoved = true;
+    drawScene();
+    std::string without = labelled(screen);
+    controlsHint.playerHasMoved = false;
+    drawScene();
+    std::string with = labelled(screen);
+
+    int inside = 0;
+    for (int y = 0; y < 480; y++)
+    {
+        for (int x = 0; x < 640; x++)
+        {
+            bool inCells = x >= left && x < right && y >= 110 && y < 110 + 21;
+            size_t i = static_cast<size_t>(y) * 640 + x;
+            if (!inCells)
+                ASSERT_EQ(with[i], without[i]) << "(" << x << ", " << y << ")";
+            else if (with[i] != without[i])
+                inside++;
+        }
+    }
+    EXPECT_GT(inside, 0) << "the line was not drawn";
 }
 
 TEST_F(SceneScreen, PlayerAtTheStartIsCentredOnTheScreenWithABlackRim)
