@@ -8,6 +8,7 @@
 
 void registerPassBenchmarks(int busiestLevel);
 void registerPolygonBenchmarks();
+void registerPresentBenchmarks();
 
 namespace
 {
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     benchmark::AddCustomContext("busiest_level", std::to_string(busiest));
     registerPassBenchmarks(busiest);
     registerPolygonBenchmarks();
+    registerPresentBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -20,6 +20,12 @@ OVERLAY_PASS_US = 1000
 WORST_WORLD_PASS_US = 8000
 WORST_LOAD_US = 5000
 LOAD_US = 1000
+PRESENT_US = {2: 1000, 3: 2500}
+# Whole process, processor seconds per second.
+PROCESS_BUDGETS = {
+    "at_rest": 0.02, "at_rest_compat": 0.05, "at_rest_scale_2": 0.03,
+    "overlay_open": 0.05, "overlay_open_compat": 0.05,
+}
 
 
 def medians(results):
@@ -98,6 +104,13 @@ def main():
     budget("loadLevel, slowest shipped level", "<= 1 ms", load(slowest_load), LOAD_US,
            " (level %d)" % slowest_load)
 
+    for scale, limit in sorted(PRESENT_US.items()):
+        present = m["Present/whole/scale:%d" % scale]
+        copy = m["PlainCopy/scale:%d" % scale]
+        budget("Present step, whole frame to a %d x %d window surface (plain copy of the same %.1f MB: %s)"
+               % (640 * scale, 480 * scale, present["bytes"] / 1e6, ms(microseconds(copy, "cpu_time"))),
+               "<= %g ms" % (limit / 1000), present, limit)
+
     polygons = [m["DrawPolygon/sides:%d" % n] for n in range(3, 21)]
     worst = max(polygons, key=lambda b: b["ratio"])
     rows.append(("drawPolygon / SDL_gfx filledPolygonColor time, worst of 3 to 20 sides (%d sides)"
@@ -155,6 +168,21 @@ def main():
     for bits in (8, 16, 24, 32):
         lines.append("| %d | %s |" % (bits, ms(microseconds(m["BuildBackdrop/bpp:%d" % bits], "cpu_time"))))
 
+    lines += ["", "## The present step", "",
+              "The frame of a game at rest in level 1 scaled into a window surface of its own "
+              "format, every pixel an N x N block (a whole present, as after a mode change or "
+              "an uncovered window), beside `memcpy` of as many bytes, measured in the same "
+              "run. A pass whose frame is unchanged pays only the comparison with the frame "
+              "presented last.", "",
+              "| Scale | Window | Present | Plain copy | Ratio |", "|---|---|---|---|---|"]
+    for scale in (1, 2, 3):
+        present = microseconds(m["Present/whole/scale:%d" % scale], "cpu_time")
+        copy = microseconds(m["PlainCopy/scale:%d" % scale], "cpu_time")
+        lines.append("| %d | %d x %d | %s | %s | %.1f |" % (scale, 640 * scale, 480 * scale, ms(present),
+                                                           ms(copy), present / copy))
+    lines += ["", "Comparison of an unchanged frame, nothing sent: %s."
+              % ms(microseconds(m["Present/unchanged/scale:2"], "cpu_time"))]
+
     lines += ["", "## drawPolygon beside SDL_gfx", "",
               "Radius 30, sixteen angles, centre (320, 240), the same corners drawn by both "
               "into the same surface in alternating batches, each timed on the thread's "
@@ -164,20 +192,41 @@ def main():
         lines.append("| %d | %.2f us | %.2f us | %.2f |" % (b["sides"], b["ours_ns"] / 1000,
                                                            b["gfx_ns"] / 1000, b["ratio"]))
 
-    def run_row(name, r):
-        return "| %s | %.3f | %.1f s | %.2f s + %.2f s | %.1f MiB |" % (
-            name, r["cpu_per_s"], r["wall_s"], r["user_s"], r["system_s"], r["peak_rss_kib"] / 1024)
+    def run_row(name, key):
+        r = process.get(key)
+        if r is None:
+            return "| %s | not run |  |  |  |  |  |" % name
+        limit = PROCESS_BUDGETS.get(key)
+        return "| %s | %.3f | %s | %s | %.3f | %.2f s + %.2f s in %.1f s | %.1f MiB |" % (
+            name, r["steady_cpu_per_s"], "<= %g" % limit if limit else "",
+            ("yes" if r["steady_cpu_per_s"] <= limit else "**no**") if limit else "",
+            r["cpu_per_s"], r["user_s"], r["system_s"], r["wall_s"], r["peak_rss_kib"] / 1024)
 
     lines += ["", "## The whole process", "",
-              "The Release game in a real window under Xvfb, run for %g seconds under "
-              "`/usr/bin/time -v` and ended by SIGTERM; music through SDL's dummy audio "
-              "driver. The X server's own work of showing each frame is not counted." % process["seconds"],
+              "The Release game in a real window under Xvfb (1024 x 768, so scale 1, unless "
+              "said), run for %g seconds under `/usr/bin/time -v` and ended by SIGTERM; music "
+              "through SDL's dummy audio driver, the pointer still. The budget is judged on the "
+              "steady part: the processor time of every thread of the game (`/proc/PID/stat`) "
+              "from 3 seconds after the scene was set up (the body at rest, the overlay open, "
+              "the window hidden) to the end of the run; the whole run, start-up included, is "
+              "beside it. The X server's own work of showing each frame is not counted. sdl12-compat is Debian's `libsdl1.2-compat`, "
+              "unpacked into the build folder and put before the classic SDL with "
+              "`LD_LIBRARY_PATH`. Load average %s before the runs and %s after them." % (
+                  process["seconds"],
+                  ", ".join("%.1f" % v for v in process.get("load_before", [])),
+                  ", ".join("%.1f" % v for v in process.get("load_after", []))),
               "",
-              "| Run | Processor seconds per second | Wall clock | User + system | Peak resident memory |",
-              "|---|---|---|---|---|",
-              run_row("At rest", process["at_rest"]),
-              run_row("Rolling (Right held)", process["rolling"]),
-              run_row("Overlay open", process["overlay_open"]),
+              "| Run | Processor seconds per second, steady | Budget | Met | Whole run | User + system | Peak resident memory |",
+              "|---|---|---|---|---|---|---|",
+              run_row("At rest in level 1, classic SDL", "at_rest"),
+              run_row("At rest in level 1, sdl12-compat", "at_rest_compat"),
+              run_row("At rest in level 1, classic SDL, scale 2 (Xvfb 1920 x 1080)", "at_rest_scale_2"),
+              run_row("Overlay open, its clock ticking, classic SDL", "overlay_open"),
+              run_row("Overlay open, its clock ticking, sdl12-compat", "overlay_open_compat"),
+              run_row("Rolling (Right held), classic SDL", "rolling"),
+              run_row("Rolling (Right held), sdl12-compat", "rolling_compat"),
+              run_row("Window hidden (unmapped), classic SDL", "hidden"),
+              run_row("Window hidden (unmapped), sdl12-compat", "hidden_compat"),
               "",
               "Start to first frame, median of %d starts: the window is mapped after %.0f ms and "
               "a capture shows the first drawn frame after %.0f ms (an upper bound: the end "
@@ -186,8 +235,27 @@ def main():
                                            process["window_mapped_median_s"] * 1000,
                                            process["first_frame_median_s"] * 1000),
               ""]
+    # The browser build's section belongs to scripts/bench-web; it is kept.
+    lines += browser_section(out_path)
     with open(out_path, "w") as f:
         f.write("\n".join(lines))
+
+
+def browser_section(path):
+    """The lines of the browser build's section of the file at path, from its
+    first marker to its last, or none."""
+    begin = "<!-- browser build: written by scripts/bench-web -->"
+    end = "<!-- end of the browser build -->"
+    try:
+        with open(path) as f:
+            text = f.read()
+    except OSError:
+        return []
+    first = text.find(begin)
+    last = text.find(end)
+    if first < 0 or last < first:
+        return []
+    return text[first:last + len(end)].split("\n") + [""]
 
 
 if __name__ == "__main__":

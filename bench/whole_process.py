@@ -1,10 +1,17 @@
 """The running game as a whole, in a real window under an Xvfb of its own:
-processor time per second of play and peak memory over a 20-second run at
-rest, while rolling and with the overlay open, each under GNU time; and the
-time from start to the first frame on the screen.
+processor time per second of play, in the steady part of a 20-second run
+after the scene has settled, and peak memory, over a 20-second run at
+rest, while rolling, with the overlay open and with the window hidden, each
+under GNU time, on classic SDL and on sdl12-compat; at rest also at scale 2
+on a 1920 x 1080 screen; and the time from start to the first frame on the
+screen.
 
     whole_process.py --binary ZORVO --source-dir REPO [--seconds 20]
-                     [--starts 5] --out RESULTS.json
+                     [--starts 5] [--compat-lib DIR] --out RESULTS.json
+
+--compat-lib names the folder of sdl12-compat's libSDL-1.2.so.0; the game
+runs on it through LD_LIBRARY_PATH. Without it the sdl12-compat runs are
+left out.
 
 The game runs as a child of /usr/bin/time, which writes its report to a
 file; the game is ended with SIGTERM (a window close to SDL) so that time
@@ -22,6 +29,7 @@ import tempfile
 import time
 
 SECONDS = 20           # length of each measured run
+SETTLE_SECONDS = 3     # from the scene's set-up to the steady part of a run
 STARTS = 5             # start-ups timed to the first frame
 FIRST_FRAME_TIMEOUT = 30
 POLL = 0.005           # seconds between two looks for the window
@@ -52,6 +60,13 @@ def clock_seconds(text):
     return seconds
 
 
+def process_seconds(pid):
+    """Processor seconds (user and system, every thread) the game has used."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def game_pid(time_pid, deadline):
     """The game: the only child of the time process."""
     children = "/proc/%d/task/%d/children" % (time_pid, time_pid)
@@ -67,22 +82,27 @@ def game_pid(time_pid, deadline):
     raise RuntimeError("the game did not start under time")
 
 
-def measured_run(harness, binary, seconds, scene):
-    """One run of `seconds` under GNU time; scene(game) sets it up once the
-    window shows. Returns the figures of time's report."""
+def measured_run(harness, binary, seconds, scene, screen, env):
+    """One run of `seconds` under GNU time on an Xvfb of the given screen;
+    scene(game) sets it up once the window shows. Returns the figures of
+    time's report."""
     report = tempfile.NamedTemporaryFile(prefix="zorvo-time-", suffix=".txt", delete=False)
     report.close()
     wrapper = ["/usr/bin/time", "-v", "-o", report.name]
     try:
-        with harness.Game(binary=binary, wrapper=wrapper) as game:
+        with harness.Game(binary=binary, wrapper=wrapper, screen=screen, env=env) as game:
             started = time.monotonic()
             pid = game_pid(game.proc.pid, started + 10)
             game.wait_for_window()
             scene(game)
+            # The body falls to rest and the overlay slides in first.
+            time.sleep(SETTLE_SECONDS)
+            steady_from = (time.monotonic(), process_seconds(pid))
             while time.monotonic() - started < seconds:
                 if not game.is_running():
                     raise RuntimeError("the game ended early:\n" + game.stderr_text())
                 time.sleep(0.1)
+            steady_to = (time.monotonic(), process_seconds(pid))
             os.kill(pid, signal.SIGTERM)
             status = game.wait_exit()
             if status != 0:
@@ -94,6 +114,8 @@ def measured_run(harness, binary, seconds, scene):
     system = float(fields["System time (seconds)"])
     wall = clock_seconds(fields["Elapsed (wall clock) time (h:mm:ss or m:ss)"])
     return {
+        "steady_cpu_per_s": (steady_to[1] - steady_from[1]) / (steady_to[0] - steady_from[0]),
+        "steady_s": steady_to[0] - steady_from[0],
         "user_s": user,
         "system_s": system,
         "wall_s": wall,
@@ -113,7 +135,13 @@ def rolling(game):
 
 
 def overlay_open(game):
+    # Its clock shows the seconds, so the picture changes once a second.
     game.press("Escape")
+
+
+def hidden(game):
+    # What minimising does to the window, without a window manager to ask.
+    game._x("xdotool", "windowunmap", "--sync", str(game.window))
 
 
 def first_frame(harness, binary):
@@ -156,6 +184,7 @@ def main():
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--seconds", type=float, default=SECONDS)
     parser.add_argument("--starts", type=int, default=STARTS)
+    parser.add_argument("--compat-lib")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -163,10 +192,23 @@ def main():
     harness.SOURCE_DIR = os.path.abspath(args.source_dir)
     binary = os.path.abspath(args.binary)
 
-    results = {"seconds": args.seconds}
-    for name, scene in (("at_rest", at_rest), ("rolling", rolling), ("overlay_open", overlay_open)):
+    classic = {}
+    compat = {"LD_LIBRARY_PATH": os.path.abspath(args.compat_lib)} if args.compat_lib else None
+    runs = [("at_rest", at_rest, harness.SCREEN, classic),
+            ("at_rest_scale_2", at_rest, harness.FULL_HD, classic),
+            ("rolling", rolling, harness.SCREEN, classic),
+            ("overlay_open", overlay_open, harness.SCREEN, classic),
+            ("hidden", hidden, harness.SCREEN, classic)]
+    if compat is not None:
+        runs += [("at_rest_compat", at_rest, harness.SCREEN, compat),
+                 ("rolling_compat", rolling, harness.SCREEN, compat),
+                 ("overlay_open_compat", overlay_open, harness.SCREEN, compat),
+                 ("hidden_compat", hidden, harness.SCREEN, compat)]
+    results = {"seconds": args.seconds, "load_before": os.getloadavg()}
+    for name, scene, screen, env in runs:
         print("whole process: %s, %g s" % (name.replace("_", " "), args.seconds), flush=True)
-        results[name] = measured_run(harness, binary, args.seconds, scene)
+        results[name] = measured_run(harness, binary, args.seconds, scene, screen, env)
+    results["load_after"] = os.getloadavg()
     mapped, framed = [], []
     for i in range(args.starts):
         m, f = first_frame(harness, binary)

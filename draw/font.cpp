@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "draw/images.h"
-#include "shell/game_main.h"
+#include "draw/shared_records.h"
 
 namespace
 {

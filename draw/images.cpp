@@ -4,7 +4,8 @@
 #include <SDL_image.h>
 #include <cstdio>
 
-#include "shell/game_main.h"
+#include "draw/platform_services.h"
+#include "draw/shared_records.h"
 
 OverlayAssets overlayAssets;
 
@@ -63,7 +64,7 @@ SDL_Surface *loadKeyedImage(const char *path)
     if (!decoded)
         return nullptr;
 
-    SDL_Surface *converted = convert(decoded, SDL_DisplayFormat);
+    SDL_Surface *converted = convert(decoded, displayFormat);
     if (!converted)
     {
         SDL_FreeSurface(decoded);
@@ -71,10 +72,7 @@ SDL_Surface *loadKeyedImage(const char *path)
     }
     // Mapped in the converted format: the decoded one may be palettised.
     Uint32 key = SDL_MapRGB(converted->format, keyRed, keyGreen, keyBlue);
-    // Run-length encoded on its first blit to the screen: the bars are mostly
-    // key colour, and the runs skip it instead of testing every pixel. A
-    // blit of runs copies the same pixels as one that tests each of them.
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    setKeyColour(converted, key);
     SDL_FreeSurface(decoded);
     return converted;
 }
@@ -97,8 +95,8 @@ void fillOverlayCells()
 
 void loadOverlayAssets()
 {
-    overlayAssets.snapshot = convert(screen, SDL_DisplayFormat);
-    overlayAssets.backdrop = convert(screen, SDL_DisplayFormat);
+    overlayAssets.snapshot = convert(screen, displayFormat);
+    overlayAssets.backdrop = convert(screen, displayFormat);
     // The overlay runs without either (no fade, no backdrop, no screenshot);
     // say so once rather than fail later.
     if (!overlayAssets.snapshot || !overlayAssets.backdrop)

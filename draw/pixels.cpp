@@ -19,16 +19,3 @@ bool surfaceIsWalkable(const SDL_Surface *surface)
         return false;
     return static_cast<long>(surface->pitch) >= static_cast<long>(surface->w) * bytes;
 }
-
-bool lockPixels(SDL_Surface *surface)
-{
-    if (SDL_MUSTLOCK(surface))
-        return SDL_LockSurface(surface) == 0;
-    return true;
-}
-
-void unlockPixels(SDL_Surface *surface)
-{
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-}

@@ -66,8 +66,9 @@ inline void writeRawPixel(uint8_t *p, int bytesPerPixel, uint32_t value)
 // least as long as their pixels.
 bool surfaceIsWalkable(const SDL_Surface *surface);
 
-// Locks a surface for direct access where SDL requires it; returns false when
-// the lock fails and the pixels must not be touched.
+// Locks a surface for direct access where the target's SDL requires it;
+// returns false when the lock fails and the pixels must not be touched. Each
+// target's services unit in shell/ implements the pair.
 bool lockPixels(SDL_Surface *surface);
 void unlockPixels(SDL_Surface *surface);
 

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/game_main.h"
-#include "world/motion.h"
+#include "draw/shared_records.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "draw/images.h"
 #include "draw/pixels.h"
-#include "shell/game_main.h"
+#include "draw/shared_records.h"
 
 namespace
 {

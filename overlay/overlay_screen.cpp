@@ -6,10 +6,10 @@
 
 #include "draw/font.h"
 #include "draw/images.h"
+#include "draw/shared_records.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
 #include "overlay/widgets.h"
-#include "shell/game_main.h"
 
 // Packagers put the game's own address here. The font has printable ASCII
 // only, and from x 20 at most 54 characters end inside the bar.

@@ -4,9 +4,8 @@
 #include <SDL.h>
 
 #include "draw/images.h"
+#include "draw/shared_records.h"
 #include "overlay/backdrop.h"
-#include "shell/game_main.h"
-#include "shell/input_state.h"
 
 OverlayState overlayState;
 

@@ -1,7 +1,6 @@
 // Screenshots: the snapshot, written to a numbered file created exclusively.
 #include "overlay/screenshot.h"
 
-#include <SDL.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <unistd.h>
 
 #include "draw/images.h"
+#include "draw/platform_services.h"
 
 namespace
 {
@@ -54,21 +54,14 @@ void saveScreenshot()
         return;
     }
 
-    // The stream leaves the file open so that a failed flush or close, as on
-    // a full disk, is seen too; SDL's own result only covers the writes.
-    SDL_RWops *stream = SDL_RWFromFP(file, 0);
-    bool written = false;
-
-    if (stream)
-    {
-        // SDL 1.2 reports failure through a stale error message otherwise.
-        SDL_ClearError();
-        written = SDL_SaveBMP_RW(overlayAssets.snapshot, stream, 0) == 0;
-        SDL_RWclose(stream);
-    }
+    bool written = writeBmpFile(overlayAssets.snapshot, file);
     if (fclose(file) != 0)
         written = false;
     // A half-written picture is worse than none.
     if (!written)
+    {
         unlink(name);
+        return;
+    }
+    offerSavedFile(name);
 }

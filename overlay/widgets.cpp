@@ -5,8 +5,8 @@
 
 #include "draw/font.h"
 #include "draw/images.h"
-#include "shell/game_main.h"
-#include "shell/input_state.h"
+#include "draw/platform_services.h"
+#include "draw/shared_records.h"
 
 namespace
 {
@@ -100,7 +100,7 @@ bool menuButton(int y, const char *label)
 void drawPointer()
 {
     // The first frame has no pointer: the mouse position is not known yet.
-    if (pointerStarted && (SDL_GetAppState() & SDL_APPMOUSEFOCUS))
+    if (pointerStarted && pointerInFrame())
     {
         blitAt(overlayAssets.pointerSheet, overlayAssets.pointerCells[pointerCell],
                inputState.mouseX - pointerHotSpot, inputState.mouseY - pointerHotSpot);

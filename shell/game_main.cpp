@@ -9,39 +9,46 @@
 #include "overlay/overlay_state.h"
 #include "overlay/widgets.h"
 #include "shell/input_state.h"
+#include "shell/options.h"
+#include "shell/platform.h"
+#include "shell/present.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
 
-SDL_Surface *screen;
-FrameClock frameClock;
-bool quitRequested;
-struct tm frameLocalTime;
-
 namespace
 {
 
-constexpr int screenWidth = 640;  // pixels
-constexpr int screenHeight = 480; // pixels
 constexpr int32_t slotMs = 16;    // one pass of the loop, at least
 constexpr int musicVolume = 100;  // of SDL_mixer's 128
 constexpr float startX = 160;     // world units, centre of the world
 constexpr float startY = 120;     // world units
+constexpr int refusedStatus = 2;  // exit status for a command line that is refused
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
 
 Mix_Music *music;
 
-// Window-close requests are the only events left that the game acts on;
-// everything updateInput did not take is thrown away here.
+// Window-close requests are the only events left that the game acts on,
+// beside those after which the window must be painted afresh: uncovered,
+// restored, shown again or given the focus. Everything else updateInput did
+// not take is thrown away here.
 void drainEvents()
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+    while (takeAnyEvent(&event))
     {
         if (event.type == SDL_QUIT)
             quitRequested = true;
+        else if (event.type == SDL_VIDEOEXPOSE || (event.type == SDL_ACTIVEEVENT && event.active.gain))
+            requestFullPresent();
     }
+}
+
+// Minimised or hidden, the window shows nothing, so no frame is drawn or sent.
+bool windowShown()
+{
+    return (SDL_GetAppState() & SDL_APPACTIVE) != 0;
 }
 
 } // namespace
@@ -64,10 +71,19 @@ int32_t pacingDelayMs(int32_t elapsedMs)
 
 void startGame()
 {
-    Mix_OpenAudio(0, 0, 0, 0);
+    // Without a sound device the game plays on in silence; one line says so.
+    // Classic SDL can fail here without a word of its own.
+    if (Mix_OpenAudio(0, 0, 0, 0) != 0)
+    {
+        const char *why = Mix_GetError();
+        fprintf(stderr, "zorvo: no sound: %s\n", why[0] ? why : "no audio device can be opened");
+    }
     music = Mix_LoadMUS(musicPath);
     Mix_VolumeMusic(musicVolume);
-    Mix_PlayMusic(music, -1);
+    // SDL_mixer refuses a missing track by itself; the browser's mixer would
+    // stop the page instead.
+    if (music)
+        Mix_PlayMusic(music, -1);
 
     playerBody.x = startX;
     playerBody.y = startY;
@@ -75,14 +91,18 @@ void startGame()
     loadLevel();
 }
 
-void endFrame()
+void tickFrameClock()
 {
     Uint32 now = SDL_GetTicks();
 
     frameClock.frameMs = static_cast<int32_t>(now - static_cast<Uint32>(frameClock.previousTicks));
     frameClock.previousTicks = static_cast<int32_t>(now);
     frameClock.fps = fpsFromFrameMs(frameClock.frameMs);
+}
 
+void endFrame()
+{
+    tickFrameClock();
     updateOverlay();
     if (overlayState.progress != 0)
     {
@@ -107,45 +127,61 @@ Uint32 runPass()
 
     SDL_PumpEvents();
     updateInput();
+
+    bool shown = windowShown();
     if (overlayState.progress == 0)
     {
         updatePlayer();
-        drawScene();
+        if (shown)
+            drawScene();
     }
-    endFrame();
-    SDL_Flip(screen);
+    if (shown)
+    {
+        endFrame();
+        presentFrame();
+    }
+    else
+    {
+        // The world goes on and the clock with it; the overlay, which
+        // paints as it moves, waits for the window to come back.
+        tickFrameClock();
+    }
     drainEvents();
     return frameStart;
 }
 
 int gameMain(int argc, char **argv)
 {
-    (void)argc;
-    (void)argv;
-
-    SDL_Init(SDL_INIT_EVERYTHING);
-    SDL_ShowCursor(SDL_DISABLE);
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_DOUBLEBUF);
-    if (!screen)
+    switch (parseOptions(argc, argv, launchOptions))
     {
-        // Nothing can be drawn without a window; say why in one line.
-        fprintf(stderr, "zorvo: cannot open a %dx%d window: %s\n",
-                screenWidth, screenHeight, SDL_GetError());
-        return 1;
+    case OptionsResult::ShowHelp:
+        fputs(helpText, stdout);
+        return 0;
+    case OptionsResult::Refuse:
+        fputs(usageLine, stderr);
+        return refusedStatus;
+    case OptionsResult::Play:
+        break;
     }
+
+    // Sound starts on its own: when it cannot, sdl12-compat fails the whole
+    // SDL_Init and cannot start video afterwards (SDL_ShowCursor crashes).
+    // Apart, a missing sound device leaves the game silent and nothing else;
+    // startGame says so.
+    SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    // The game sets no SDL timers, and classic SDL keeps a thread waking
+    // every millisecond to serve them: a game at rest would spend more on
+    // that thread than on itself.
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+    SDL_ShowCursor(SDL_DISABLE);
+    if (!openDisplay())
+        return 1;
     SDL_WM_SetCaption("Zorvo", nullptr);
 
     startGame();
     loadOverlayAssets();
 
-    while (!quitRequested)
-    {
-        Uint32 frameStart = runPass();
-        int32_t elapsed = static_cast<int32_t>(SDL_GetTicks() - frameStart);
-        int32_t delay = pacingDelayMs(elapsed);
-
-        if (delay > 0)
-            SDL_Delay(static_cast<Uint32>(delay));
-    }
+    runMainLoop();
     return 0;
 }

@@ -4,24 +4,8 @@
 
 #include <SDL.h>
 #include <cstdint>
-#include <ctime>
 
-struct FrameClock
-{
-    int32_t previousTicks; // ms, SDL_GetTicks at the previous endFrame
-    int32_t frameMs;       // ms between the last two endFrame calls
-    int32_t fps;           // 1000 / frameMs, truncated
-};
-
-// The window's surface; set once by gameMain, never freed. Tests may point it
-// at a surface of their own.
-extern SDL_Surface *screen;
-// Zero at start; only endFrame writes it.
-extern FrameClock frameClock;
-// False at start; set by a window close or the overlay's Exit, never cleared.
-extern bool quitRequested;
-// Refreshed by endFrame in each pass the overlay is visible; stale otherwise.
-extern struct tm frameLocalTime;
+#include "draw/shared_records.h"
 
 // Whole frames per second for a measured frame time; a frame under a
 // millisecond counts as one millisecond so the figure stays finite.
@@ -32,6 +16,8 @@ int32_t pacingDelayMs(int32_t elapsedMs);
 int gameMain(int argc, char **argv);
 void startGame();
 void endFrame();
+// The frame clock's part of endFrame: frameMs and fps from the ticks.
+void tickFrameClock();
 // One pass of the loop, without the pacing sleep; returns the tick at its start.
 Uint32 runPass();
 

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
-InputState inputState;
+#include "shell/platform.h"
+#include "shell/present.h"
+
+bool fullscreenToggleRequested;
 
 namespace
 {
@@ -15,7 +18,7 @@ int eventIndex(const SDL_Event &event)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return static_cast<int>(event.key.keysym.sym);
+        return gameKeySymbol(static_cast<int>(event.key.keysym.sym));
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         return event.jbutton.button;
@@ -44,23 +47,48 @@ void setPress(PressState *table, int size, int index, PressState state)
     table[index] = state;
 }
 
-// Takes every queued event matching mask, one at a time, and stamps state.
-// A negative count from SDL (an error) ends the drain like an empty queue.
-void drainInto(Uint32 mask, PressState *table, int size, PressState state)
+// Takes every queued event of one type, one at a time, and stamps state.
+// An error from SDL ends the drain like an empty queue.
+void drainInto(Uint32 type, PressState *table, int size, PressState state)
 {
     SDL_Event event;
 
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, mask) > 0)
+    while (takeEvent(&event, type))
         setPress(table, size, eventIndex(event), state);
+}
+
+// F11 and Alt+Enter (either Enter key) switch between the window and
+// fullscreen. Only their presses are taken out: a release then finds its
+// entry already Released, so it may pass.
+bool isDisplayKeyPress(const SDL_KeyboardEvent &key)
+{
+    SDLKey sym = key.keysym.sym;
+
+    return sym == SDLK_F11 ||
+           ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+// Key downs as drainInto takes them, with the display's presses set aside.
+void drainKeyPresses()
+{
+    SDL_Event event;
+
+    while (takeEvent(&event, SDL_KEYDOWN))
+    {
+        if (isDisplayKeyPress(event.key))
+            fullscreenToggleRequested = !fullscreenToggleRequested;
+        else
+            setPress(inputState.keys, keyCount, eventIndex(event), JustPressed);
+    }
 }
 
 // Downs of a kind are applied before its ups, whatever their queue order,
 // so a press and release within one pass always ends Released.
-void updateTable(PressState *table, int size, Uint32 downMask, Uint32 upMask)
+void updateTable(PressState *table, int size, Uint32 downType, Uint32 upType)
 {
     settlePresses(table, size);
-    drainInto(downMask, table, size, JustPressed);
-    drainInto(upMask, table, size, Released);
+    drainInto(downType, table, size, JustPressed);
+    drainInto(upType, table, size, Released);
 }
 
 } // namespace
@@ -70,13 +98,21 @@ void updateInput()
     int x;
     int y;
 
-    updateTable(inputState.keys, keyCount, SDL_KEYDOWNMASK, SDL_KEYUPMASK);
+    settlePresses(inputState.keys, keyCount);
+    drainKeyPresses();
+    drainInto(SDL_KEYUP, inputState.keys, keyCount, Released);
     updateTable(inputState.joystickButtons, joystickButtonCount,
-                SDL_JOYBUTTONDOWNMASK, SDL_JOYBUTTONUPMASK);
+                SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP);
     updateTable(inputState.mouseButtons, mouseButtonCount,
-                SDL_MOUSEBUTTONDOWNMASK, SDL_MOUSEBUTTONUPMASK);
+                SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
 
+    // SDL reports window pixels; the game's readers think in frame pixels.
     SDL_GetMouseState(&x, &y);
+    if (!windowToFrame(presentView, x, y, &x, &y))
+    {
+        x = pointerOutside;
+        y = pointerOutside;
+    }
     inputState.mouseX = x;
     inputState.mouseY = y;
 }

@@ -4,34 +4,21 @@
 
 #include <cstdint>
 
-enum PressState : int32_t
-{
-    Released = 0,
-    Held = 1,
-    JustPressed = 2
-};
+#include "draw/shared_records.h"
 
-constexpr int keyCount = 500;
-constexpr int joystickButtonCount = 20;
-constexpr int mouseButtonCount = 10;
+// Where the pointer is kept while it lies outside the frame (over a border
+// of the fullscreen picture): far enough off the frame's top-left corner
+// that no button sees it and no part of the drawn pointer shows.
+constexpr int32_t pointerOutside = -1000; // frame pixels
 
-struct InputState
-{
-    PressState keys[keyCount];
-    PressState joystickButtons[joystickButtonCount];
-    PressState mouseButtons[mouseButtonCount];
-    int32_t mouseX;
-    int32_t mouseY;
-};
-
-// Zero at start; only updateInput writes it, once per pass.
-extern InputState inputState;
+// Flipped by updateInput at each press of F11 or Alt+Enter; the display
+// switches between the window and fullscreen when it finds it set, and
+// clears it.
+extern bool fullscreenToggleRequested;
 
 // Drains key, joystick-button and mouse-button events from SDL's queue
-// (downs before ups) and reads the pointer; other events stay queued.
+// (downs before ups) and reads the pointer in frame pixels; other events
+// stay queued. Presses of F11 and Alt+Enter go to the display, not here.
 void updateInput();
-
-inline bool isDown(PressState s) { return s != Released; }
-inline bool isJustPressed(PressState s) { return s == JustPressed; }
 
 #endif

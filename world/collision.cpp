@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "draw/shared_records.h"
 #include "world/level_map.h"
-#include "world/motion.h"
 
 namespace
 {

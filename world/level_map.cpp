@@ -1,11 +1,11 @@
 // Level map loading: image pixels to solid rectangles.
 #include "world/level_map.h"
 
-#include <SDL_image.h>
 #include <cstdio>
 #include <new>
 
 #include "draw/pixels.h"
+#include "draw/platform_services.h"
 
 LevelGeometry levelGeometry;
 
@@ -17,17 +17,16 @@ const char *const levelPathEnd = ".bmp";
 
 // Marks every pixel whose raw value is not 0; for palettised images that is
 // the palette index, whatever colour index 0 has.
-void markSolidPixels(const SDL_Surface *image, uint8_t *grid)
+void markSolidPixels(const RawImage &image, uint8_t *grid)
 {
-    const uint8_t *pixels = static_cast<const uint8_t *>(image->pixels);
-    int bytes = image->format->BytesPerPixel;
+    int bytes = image.bytesPerPixel;
 
-    for (int row = 0; row < image->h; row++)
+    for (int row = 0; row < image.h; row++)
     {
-        const uint8_t *line = pixels + static_cast<size_t>(row) * image->pitch;
-        uint8_t *cells = grid + static_cast<size_t>(row) * image->w;
+        const uint8_t *line = image.pixels + static_cast<size_t>(row) * image.pitch;
+        uint8_t *cells = grid + static_cast<size_t>(row) * image.w;
 
-        for (int column = 0; column < image->w; column++)
+        for (int column = 0; column < image.w; column++)
         {
             if (readRawPixel(line + column * bytes, bytes) != 0)
                 cells[column] = 1;
@@ -99,43 +98,53 @@ void mergeSolidCells(uint8_t *grid, int width, int height)
     }
 }
 
-bool buildLevelFromSurface(SDL_Surface *image)
+bool buildLevelFromPixels(const RawImage &image)
 {
     clearLevel();
-    if (!surfaceIsWalkable(image))
-        return false;
 
-    size_t cells = static_cast<size_t>(image->w) * static_cast<size_t>(image->h);
+    size_t cells = static_cast<size_t>(image.w) * static_cast<size_t>(image.h);
     uint8_t *grid = new (std::nothrow) uint8_t[cells]();
 
     if (!grid)
         return false;
-    if (!lockPixels(image))
-    {
-        delete[] grid;
-        return false;
-    }
     markSolidPixels(image, grid);
-    unlockPixels(image);
-    mergeSolidCells(grid, image->w, image->h);
+    mergeSolidCells(grid, image.w, image.h);
     delete[] grid;
     return true;
+}
+
+bool buildLevelFromSurface(SDL_Surface *image)
+{
+    clearLevel();
+    if (!surfaceIsWalkable(image) || !lockPixels(image))
+        return false;
+
+    RawImage raw = {static_cast<const uint8_t *>(image->pixels), image->w, image->h,
+                     image->pitch, image->format->BytesPerPixel, image};
+    bool built = buildLevelFromPixels(raw);
+    unlockPixels(image);
+    return built;
 }
 
 void loadLevel()
 {
     char path[256];
+    RawImage image;
+    const char *why = nullptr;
 
     clearLevel();
     snprintf(path, sizeof path, "%s%i%s", levelPathStart, levelGeometry.level, levelPathEnd);
 
-    SDL_Surface *image = IMG_Load(path);
-    if (!buildLevelFromSurface(image))
+    bool built = loadRawImage(path, &image, &why);
+    if (built)
+    {
+        built = buildLevelFromPixels(image);
+        freeRawImage(&image);
+    }
+    if (!built)
     {
         // The level plays on without walls; say which file let it down.
         fprintf(stderr, "zorvo: level image %s is missing or unreadable%s%s\n",
-                path, image ? "" : ": ", image ? "" : IMG_GetError());
+                path, why ? ": " : "", why ? why : "");
     }
-    if (image)
-        SDL_FreeSurface(image);
 }

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "draw/platform_services.h"
+
 struct LevelRect
 {
     float x; // world units, left edge
@@ -35,6 +37,11 @@ void loadLevel();
 // leaving the level without walls, when image is null or its pixel memory
 // cannot be walked safely (see surfaceIsWalkable).
 bool buildLevelFromSurface(SDL_Surface *image);
+
+// The same from pixels already read: frees the previous rectangles and merges
+// the solid pixels of image. False, leaving no walls, when the grid cannot be
+// allocated.
+bool buildLevelFromPixels(const RawImage &image);
 
 // Greedy row-by-row merge of a width x height grid (1 = solid, not yet taken)
 // into levelGeometry, appending after its current count. Clears taken cells.

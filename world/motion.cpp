@@ -1,13 +1,10 @@
 // Player motion and level progression, scaled by the measured frame rate.
 #include "world/motion.h"
 
-#include "shell/game_main.h"
-#include "shell/input_state.h"
+#include "draw/shared_records.h"
 #include "world/collision.h"
 #include "world/controls_hint.h"
 #include "world/level_map.h"
-
-PlayerBody playerBody;
 
 namespace
 {

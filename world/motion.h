@@ -4,18 +4,7 @@
 
 #include <cstdint>
 
-struct PlayerBody
-{
-    float x;       // world units, centre; kept within 15 to 305
-    float y;       // world units, centre; at most 225, y grows downward
-    float vx;      // world units per 1/60 s
-    float vy;      // world units per 1/60 s
-    float angle;   // radians, unbounded; falls while moving right
-    int32_t sides; // of the drawn polygon, from the level number
-};
-
-// Zero at start; startGame places it, only updatePlayer moves it.
-extern PlayerBody playerBody;
+#include "draw/shared_records.h"
 
 constexpr int32_t firstLevel = 1;
 constexpr int32_t lastLevel = 13;

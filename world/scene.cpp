@@ -5,7 +5,7 @@
 
 #include "draw/font.h"
 #include "draw/polygon.h"
-#include "shell/game_main.h"
+#include "draw/shared_records.h"
 #include "world/controls_hint.h"
 #include "world/level_map.h"
 #include "world/motion.h"
@@ -25,7 +25,9 @@ constexpr float outerRadius = 30; // pixels
 constexpr float innerRadius = 24; // pixels
 constexpr Uint8 bodyGrey = 175;
 // Walls are filled with the raw pixel 0, not a mapped colour: black in the
-// game's formats, and the same value the level images use for empty.
+// game's formats, and the same value the level images use for empty. A frame
+// whose format keeps an alpha channel (the browser's canvas) reads its top
+// byte as opacity, so there the alpha mask is added to keep the wall solid.
 constexpr Uint32 wallPixel = 0;
 
 SDL_Rect screenRect(int x, int y, int w, int h)
@@ -71,6 +73,6 @@ void drawScene()
         SDL_Rect wall = screenRect(worldToScreen(r.x), worldToScreen(r.y),
                                    worldToScreen(r.w), worldToScreen(r.h));
 
-        SDL_FillRect(screen, &wall, wallPixel);
+        SDL_FillRect(screen, &wall, wallPixel | screen->format->Amask);
     }
 }

@@ -45,9 +45,14 @@ constexpr double seamPercentile = 0.99;    // of all sample-to-sample steps
 constexpr int gameVolume = 100;            // of SDL_mixer's 128, as startGame sets it
 constexpr int mixerFullVolume = 128;
 constexpr int sampleTolerance = 1;         // the mixer's volume rounding
+// sdl12-compat hands the mixer's 22050 Hz stream to SDL 2, which runs the
+// device at twice the rate through a resampler of its own: there every second
+// device frame is a track frame, and a few units off (17 at most, measured).
+constexpr int resampledStride = 2;         // device frames per track frame
+constexpr int resampledTolerance = 32;     // sample units, 0.1 % of full scale
 constexpr double levelTolerance = 0.02;    // relative RMS difference
 constexpr int playedPastLoop = 2 * outputRate; // frames recorded beyond one whole pass
-constexpr int alignSearchFrames = 4096;    // frames before the first sound to look for the start
+constexpr int alignSearchFrames = 4096;    // frames around the first sound to look for the start
 constexpr int alignCompareFrames = 4096;
 constexpr auto recordDeadline = std::chrono::seconds(60);
 constexpr auto exitDeadline = std::chrono::seconds(20);
@@ -133,29 +138,36 @@ int64_t firstSoundingFrame(const Samples &s)
     return -1;
 }
 
-// The frame at which the track begins in the recording: the mixer plays
-// silence until the music starts, and the track's own first samples might
-// round to silence, so the start may lie a little before the first sound.
-int64_t trackStart(const Samples &recording, const Samples &track)
+// The frames of the recording that carry the track, `stride` device frames
+// apart, from the one where the track begins. The mixer plays silence until
+// the music starts; the track's own first samples might round to silence, and
+// a resampler rings a little ahead of the first sound, so the start may lie a
+// little before or after the first sound.
+Samples trackFrames(const Samples &recording, const Samples &track, int stride)
 {
     int64_t sounding = firstSoundingFrame(recording);
     int64_t best = sounding;
     long long bestError = LLONG_MAX;
 
-    for (int64_t start = std::max<int64_t>(0, sounding - alignSearchFrames); start <= sounding; start++)
+    for (int64_t start = std::max<int64_t>(0, sounding - alignSearchFrames);
+         start <= sounding + alignSearchFrames && start < recording.frames(); start++)
     {
         long long error = 0;
 
-        for (int64_t j = 0; j < alignCompareFrames && start + j < recording.frames(); j++)
+        for (int64_t j = 0; j < alignCompareFrames && start + stride * j < recording.frames(); j++)
             for (int c = 0; c < outputChannels; c++)
-                error += std::abs(recording.at(start + j, c) - atGameVolume(track.at(j, c)));
+                error += std::abs(recording.at(start + stride * j, c) - atGameVolume(track.at(j, c)));
         if (error < bestError)
         {
             bestError = error;
             best = start;
         }
     }
-    return best;
+    Samples heard;
+    for (int64_t n = best; n < recording.frames(); n += stride)
+        for (int c = 0; c < outputChannels; c++)
+            heard.data.push_back(static_cast<int16_t>(recording.at(n, c)));
+    return heard;
 }
 
 std::string zorvoBinary()
@@ -350,17 +362,21 @@ TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
     TempDir dir;
     std::string rawPath = dir.file("sound.raw");
 
+    bool resampled = onSdl12Compat();
+    int stride = resampled ? resampledStride : 1;
+    int tolerance = resampled ? resampledTolerance : sampleTolerance;
+    const char *path = resampled ? " (sdl12-compat: through SDL 2's resampler)" : " (classic SDL: sample for sample)";
+
     GameProcess game;
     game.pid = startGameRecording(binary, rawPath);
     ASSERT_GT(game.pid, 0);
     // A whole pass and a little more, so the recording crosses the loop point.
-    ASSERT_TRUE(waitForRecording(game.pid, rawPath, track.frames() + playedPastLoop));
+    ASSERT_TRUE(waitForRecording(game.pid, rawPath, stride * (track.frames() + playedPastLoop) + alignSearchFrames));
     ASSERT_TRUE(stopGame(game));
 
-    Samples recording = readRecording(rawPath);
-    int64_t start = trackStart(recording, track);
-    int64_t played = recording.frames() - start;
-    ASSERT_GE(played, track.frames() + playedPastLoop);
+    Samples heard = trackFrames(readRecording(rawPath), track, stride);
+    int64_t played = heard.frames();
+    ASSERT_GE(played, track.frames() + playedPastLoop) << path;
 
     // The disk writer stores the device's samples as they are: if the device
     // ran at another rate, width or channel count, or the music were not at
@@ -372,15 +388,14 @@ TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
         for (int c = 0; c < outputChannels; c++)
         {
             int expected = atGameVolume(track.at(j % track.frames(), c));
-            int heard = recording.at(start + j, c);
-            if (std::abs(heard - expected) > sampleTolerance && mismatches++ == 0)
+            if (std::abs(heard.at(j, c) - expected) > tolerance && mismatches++ == 0)
                 firstMismatch = "frame " + std::to_string(j) + " channel " + std::to_string(c) + ": heard " +
-                                std::to_string(heard) + ", expected " + std::to_string(expected);
+                                std::to_string(heard.at(j, c)) + ", expected " + std::to_string(expected);
         }
     }
-    EXPECT_EQ(mismatches, 0) << firstMismatch;
+    EXPECT_EQ(mismatches, 0) << firstMismatch << path;
 
-    double heardLevel = rmsOf(recording, start, played);
+    double heardLevel = rmsOf(heard, 0, played);
     double trackLevel = 0;
     for (int64_t first = 0; first < played; first += track.frames())
     {

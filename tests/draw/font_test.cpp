@@ -47,7 +47,9 @@ Uint32 expectedAt(int left, int top, const std::string &text, int sx, int sy)
     return background;
 }
 
-// Compares the whole screen with the layout; returns the first wrong pixel, if any.
+// Compares the whole screen with the layout; returns the first wrong pixel, if
+// any. Colours are read through the screen's format: what a blit leaves in
+// the unused top byte is the library's own (sdl12-compat sets it to 0xff).
 std::string firstMismatch(int left, int top, const std::string &text)
 {
     for (int y = 0; y < 480; y++)
@@ -55,10 +57,10 @@ std::string firstMismatch(int left, int top, const std::string &text)
         for (int x = 0; x < 640; x++)
         {
             Uint32 want = expectedAt(left, top, text, x, y);
-            if (pixelAt(screen, x, y) != want)
+            if (rgbAt(screen, x, y) != want)
             {
                 char message[96];
-                snprintf(message, sizeof message, "(%d, %d) is %06x, not %06x", x, y, pixelAt(screen, x, y), want);
+                snprintf(message, sizeof message, "(%d, %d) is %06x, not %06x", x, y, rgbAt(screen, x, y), want);
                 return message;
             }
         }
@@ -139,13 +141,13 @@ TEST_F(FontScreen, HiDrawsCells40And73ElevenPixelsApart)
 {
     drawText(40, 50, "Hi", 1);
 
-    EXPECT_EQ(pixelAt(screen, 40, 50), telltaleGlyph(40, 0, 0) & 0xffffff);
-    EXPECT_EQ(pixelAt(screen, 50, 70), telltaleGlyph(40, 10, 20) & 0xffffff);
+    EXPECT_EQ(rgbAt(screen, 40, 50), telltaleGlyph(40, 0, 0) & 0xffffff);
+    EXPECT_EQ(rgbAt(screen, 50, 70), telltaleGlyph(40, 10, 20) & 0xffffff);
     // The second cell covers the last four columns of the first.
-    EXPECT_EQ(pixelAt(screen, 51, 50), telltaleGlyph(73, 0, 0) & 0xffffff);
-    EXPECT_EQ(pixelAt(screen, 65, 70), telltaleGlyph(73, 14, 20) & 0xffffff);
-    EXPECT_EQ(pixelAt(screen, 66, 50), background);
-    EXPECT_EQ(pixelAt(screen, 39, 50), background);
+    EXPECT_EQ(rgbAt(screen, 51, 50), telltaleGlyph(73, 0, 0) & 0xffffff);
+    EXPECT_EQ(rgbAt(screen, 65, 70), telltaleGlyph(73, 14, 20) & 0xffffff);
+    EXPECT_EQ(rgbAt(screen, 66, 50), background);
+    EXPECT_EQ(rgbAt(screen, 39, 50), background);
 }
 
 TEST_F(FontScreen, EmptyTextDrawsNothingInAnyMode)
@@ -172,8 +174,8 @@ TEST_F(FontScreen, DrawGlyphsLaysOutOnTheSurfaceItIsGiven)
     SDL_FillRect(other, nullptr, background);
 
     drawGlyphs(other, -3, 2, "ok");
-    EXPECT_EQ(pixelAt(other, 0, 2), telltaleGlyph(glyphIndex('o'), 3, 0) & 0xffffff);
-    EXPECT_EQ(pixelAt(other, 8, 22), telltaleGlyph(glyphIndex('k'), 0, 20) & 0xffffff);
+    EXPECT_EQ(rgbAt(other, 0, 2), telltaleGlyph(glyphIndex('o'), 3, 0) & 0xffffff);
+    EXPECT_EQ(rgbAt(other, 8, 22), telltaleGlyph(glyphIndex('k'), 0, 20) & 0xffffff);
     EXPECT_EQ(firstMismatch(0, 0, ""), "") << "screen untouched";
     SDL_FreeSurface(other);
 }

@@ -70,12 +70,28 @@ TEST(KeyedBlit, RunsShowTheSamePictureAsAPixelByPixelKey)
 
             ASSERT_TRUE(pictureOf(withRuns) == pictureOf(withTests));
         }
-        // The game's blits are to the screen's own format, where the runs are used.
-        EXPECT_TRUE(runs->flags & SDL_RLEACCEL);
         SDL_FreeSurface(withRuns);
         SDL_FreeSurface(withTests);
         SDL_FreeSurface(plain);
         SDL_FreeSurface(decoded);
+        SDL_FreeSurface(runs);
+    }
+}
+
+// Classic SDL encodes the runs at the first blit to the screen's own format
+// and marks the surface so; sdl12-compat hands the key to SDL 2 and keeps no
+// such mark, so there only the picture above can be checked.
+TEST(KeyedBlit, ClassicSdlEncodesTheBarAsRunsAtItsFirstBlit)
+{
+    if (onSdl12Compat())
+        GTEST_SKIP() << "sdl12-compat shows no run-length mark in a surface's flags";
+    for (int depth : {8, 16, 24, 32})
+    {
+        DummyVideo video(depth);
+        SDL_Surface *runs = loadKeyedImage(barPath.c_str());
+        ASSERT_NE(runs, nullptr);
+        SDL_UpperBlit(runs, nullptr, video.surface, nullptr);
+        EXPECT_TRUE(runs->flags & SDL_RLEACCEL) << depth << " bits";
         SDL_FreeSurface(runs);
     }
 }

@@ -145,3 +145,21 @@ def read_bmp_info(path, data=None):
         raise BmpError("%s: %d x %d pixels at offset %d do not fit in %d bytes"
                        % (path, width, height, offset, len(data)))
     return BmpInfo(width, abs(height), bits, compression, offset, len(data))
+
+
+def read_bmp_rgb(path):
+    """(width, height, rows of (r, g, b)) of an uncompressed 24 or 32-bit BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    step = bits // 8
+    stride = (width * step + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        source = height - 1 - y if height > 0 else y
+        base = offset + source * stride
+        rows.append([(data[base + x * step + 2], data[base + x * step + 1], data[base + x * step])
+                     for x in range(width)])
+    return width, abs(height), rows

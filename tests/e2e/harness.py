@@ -31,19 +31,26 @@ Game(...) options:
                 privileges or changes signal dispositions; it must exec the
                 game so that the process stays the same
 
-Other calls: game.window_name(), game.window_size(), game.pointer(),
+    args        command-line options for the game
+    screen      the size of the harness's own Xvfb, e.g. FULL_HD; the
+                default SCREEN (1024 x 768) gives a 640 x 480 window
+
+Other calls: game.window_name(), game.window_size(), game.window_geometry(),
+game.pointer(), game.mouse_move_screen(x, y), game.still_picture(),
 game.is_running(), game.wait_exit(timeout), game.exit_status,
-game.stderr_text(), game.loop_wakeups(), game.flips(), game.wait_flips(n),
+game.sdl_library(), game.stderr_text(), game.loop_wakeups(), game.sleeps(),
+game.wait_passes(n), game.wait_for_still_picture(part), game.capture_screen(),
 game.workdir, game.display.
 run_game(env, timeout) runs the game to its end without a window
 and returns (status, stdout, stderr).
 
 Timing: the game reads its input once per pass (16 ms or more) and applies
 a press and a release that arrive in the same pass as no press at all, so
-every press and click is held for at least HOLD_MIN seconds. Waiting for a
-state is always a poll with a deadline (wait_until); the only fixed sleeps
-are those holds. Xvfb runs with key auto-repeat off, so a held key sends
-exactly one press and one release.
+every press and click is held for at least HOLD_MIN seconds and until
+passes of the game have gone by (wait_passes), however slow they are.
+Waiting for a state is always a poll with a deadline (wait_until); the only
+fixed sleeps are those holds. Xvfb runs with key auto-repeat off, so a held
+key sends exactly one press and one release.
 """
 
 import argparse
@@ -59,11 +66,18 @@ import time
 import unittest
 
 HOLD_MIN = 0.05       # seconds: three passes of the game's loop
-HOLD_DEFAULT = 0.1    # seconds: a press the game cannot miss, even when slow
+HOLD_DEFAULT = 0.1    # seconds a press lasts at least
+SURE_PASSES = 3       # passes after which an input has surely been read
 WINDOW_TIMEOUT = 20   # seconds to wait for the window (sanitized builds start slowly)
 EXIT_TIMEOUT = 10     # seconds to wait for the game to end after SIGTERM
 POLL_INTERVAL = 0.02  # seconds between two looks at a polled state
 SCREEN = "1024x768x24"
+FULL_HD = "1920x1080x24"
+# Voluntary switches of the game's main thread that one pass of its loop may
+# make: the sleep that fills its 16 ms slot, and, in a pass that presents a
+# frame, the waits for the display (once on classic SDL, a few times for
+# sdl12-compat's renderer threads).
+PASS_SLEEPS = 5
 WINDOW_NAME = "Zorvo"
 
 # Filled in by main() from the command line that CTest passes.
@@ -255,11 +269,12 @@ def game_environment(display, env):
     return full
 
 
-def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None):
+def run_game(env=None, timeout=EXIT_TIMEOUT, cwd=None, binary=None, args=()):
     """Runs the game with no X server of the harness's own and waits for its
-    end: for start-ups that must fail. Returns (status, stdout, stderr)."""
+    end: for start-ups that must fail, and for options that end the game
+    before it opens a window. Returns (status, stdout, stderr)."""
     proc = subprocess.run(
-        [binary or BINARY], cwd=cwd or SOURCE_DIR, env=game_environment(None, env),
+        [binary or BINARY] + list(args), cwd=cwd or SOURCE_DIR, env=game_environment(None, env),
         stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
     return proc.returncode, proc.stdout.decode(errors="replace"), proc.stderr.decode(errors="replace")
 
@@ -268,7 +283,7 @@ class Game:
     """The game running in a window of an Xvfb; see the module's docstring."""
 
     def __init__(self, binary=None, workdir=None, env=None, media=True, xserver=None,
-                 wrapper=None):
+                 wrapper=None, args=(), screen=SCREEN):
         self.binary = os.path.abspath(binary or BINARY)
         if not os.access(self.binary, os.X_OK):
             raise HarnessError("no game binary at %r (pass --binary)" % self.binary)
@@ -286,13 +301,13 @@ class Game:
                 if media:
                     os.symlink(os.path.abspath(media), os.path.join(workdir, "Media"))
             self.workdir = workdir
-            self.xserver = xserver or XServer()
+            self.xserver = xserver or XServer(screen)
             self.display = self.xserver.display
             self.env = game_environment(self.display, env)
             self.stdout = open(os.path.join(self.scratch, "stdout.txt"), "wb")
             self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
             self.proc = subprocess.Popen(
-                list(wrapper or []) + [self.binary], cwd=self.workdir, env=self.env,
+                list(wrapper or []) + [self.binary] + list(args), cwd=self.workdir, env=self.env,
                 stdin=subprocess.DEVNULL, stdout=self.stdout, stderr=self.stderr,
                 preexec_fn=_die_with_parent)
         except Exception:
@@ -323,6 +338,15 @@ class Game:
             self.proc.send_signal(signal.SIGTERM)
         return self.wait_exit(timeout)
 
+    def sdl_library(self):
+        """The real path of the SDL 1.2 library the game has loaded."""
+        with open("/proc/%d/maps" % self.proc.pid) as f:
+            for line in f:
+                path = line.split(None, 5)[-1].strip()
+                if os.path.basename(path).startswith("libSDL-1.2.so"):
+                    return os.path.realpath(path)
+        raise HarnessError("no libSDL-1.2 in the game's memory map")
+
     def stderr_text(self):
         self.stderr.flush()
         with open(self.stderr.name, "rb") as f:
@@ -339,23 +363,35 @@ class Game:
                     total += int(line.split()[1])
             return total
 
-    def flips(self):
-        """Write calls of the game's main thread so far. Every pass ends with
-        a flip that writes its request to the X server once, so while the
-        game runs this grows by one per pass, plus the writes of any file the
-        pass writes (a screenshot, a line on stderr)."""
-        with open("/proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid)) as f:
+    def sleeps(self):
+        """Voluntary context switches of the game's main thread so far. Every
+        pass of the loop sleeps out the rest of its 16 ms slot, so while the
+        game runs this grows by at least one per pass that is not late, and
+        by at most PASS_SLEEPS. (A pass whose picture is unchanged sends the
+        display nothing, so writes to the X server do not count passes.)"""
+        with open("/proc/%d/task/%d/status" % (self.proc.pid, self.proc.pid)) as f:
             for line in f:
-                if line.startswith("syscw:"):
+                if line.startswith("voluntary_ctxt_switches"):
                     return int(line.split()[1])
-        raise HarnessError("no syscw in /proc/%d/task/%d/io" % (self.proc.pid, self.proc.pid))
+        raise HarnessError("no voluntary_ctxt_switches in /proc/%d/task/%d/status"
+                           % (self.proc.pid, self.proc.pid))
 
-    def wait_flips(self, count, timeout=EXIT_TIMEOUT):
-        """Waits until the game has flipped `count` more times. An input sent
-        before the call has been read once two passes have ended after it,
-        however slow they are: count 3 leaves room for a file written."""
-        start = self.flips()
-        wait_until(lambda: self.flips() - start >= count, timeout, "%d passes" % count)
+    def wait_passes(self, count=SURE_PASSES, timeout=EXIT_TIMEOUT, may_end=False):
+        """Waits until at least `count` more passes of the loop have ended,
+        counted as PASS_SLEEPS sleeps each; fails if the game ends meanwhile,
+        unless may_end (an input that may end the game, such as a click on
+        Exit). An input sent before the call has been read once two passes
+        have ended after it, however slow they are: count 3 leaves room."""
+        start = self.sleeps()
+
+        def passed():
+            if not self.is_running():
+                if may_end:
+                    return True
+                raise HarnessError("the game ended with status %s:\n%s"
+                                   % (self.exit_status, self.stderr_text()))
+            return self.sleeps() - start >= count * PASS_SLEEPS
+        wait_until(passed, timeout, "%d passes" % count)
 
     # --- X tools ---------------------------------------------------------
 
@@ -390,6 +426,13 @@ class Game:
     def window_name(self):
         return self._x("xdotool", "getwindowname", self._window()).stdout.decode().strip()
 
+    def window_geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        info = self._x("xwininfo", "-id", self._window()).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[name]) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
     def window_size(self):
         """(width, height) of the window as the X server reports it."""
         info = self._x("xwininfo", "-id", self._window()).stdout.decode()
@@ -411,6 +454,16 @@ class Game:
         self._x("xdotool", "mousemove", "--window", self._window(), str(x), str(y))
         wait_until(lambda: self.pointer() == (x, y), EXIT_TIMEOUT, "the pointer at (%d, %d)" % (x, y))
 
+    def mouse_move_screen(self, x, y):
+        """Moves the pointer to screen pixel (x, y), wherever the window is."""
+        self._x("xdotool", "mousemove", str(x), str(y))
+
+        def there():
+            out = self._x("xdotool", "getmouselocation", "--shell").stdout.decode()
+            values = dict(line.split("=", 1) for line in out.split())
+            return (int(values["X"]), int(values["Y"])) == (x, y)
+        wait_until(there, EXIT_TIMEOUT, "the pointer at screen pixel (%d, %d)" % (x, y))
+
     def _focus(self):
         # Without a window manager the keyboard follows the pointer, so keys
         # reach the window only while the pointer is over it.
@@ -429,9 +482,11 @@ class Game:
         self._x("xdotool", "keyup", key)
 
     def press(self, key, hold=HOLD_DEFAULT):
-        """Holds key for `hold` seconds (at least HOLD_MIN), then releases it."""
+        """Holds key for `hold` seconds (at least HOLD_MIN) and until the game
+        has surely read it, then releases it."""
         self.key_down(key)
         time.sleep(max(hold, HOLD_MIN))
+        self.wait_passes(may_end=True)
         self.key_up(key)
 
     def mouse_down(self, button=1):
@@ -442,10 +497,12 @@ class Game:
 
     def click(self, x, y, button=1, hold=HOLD_DEFAULT):
         """Moves to window pixel (x, y) and clicks, holding the button for
-        `hold` seconds (at least HOLD_MIN)."""
+        `hold` seconds (at least HOLD_MIN) and until the game has surely
+        read it."""
         self.mouse_move(x, y)
         self.mouse_down(button)
         time.sleep(max(hold, HOLD_MIN))
+        self.wait_passes(may_end=True)
         self.mouse_up(button)
 
     # --- output ------------------------------------------------------------
@@ -454,6 +511,39 @@ class Game:
         """The window's current content as an Image."""
         shot = self._x("import", "-silent", "-window", self._window(), "-depth", "8", "ppm:-")
         return parse_ppm(shot.stdout)
+
+    def capture_screen(self):
+        """The whole screen of the X server as an Image: what a player sees,
+        fullscreen included."""
+        shot = self._x("import", "-silent", "-window", "root", "-depth", "8", "ppm:-")
+        return parse_ppm(shot.stdout)
+
+    def wait_for_still_picture(self, part=None, timeout=EXIT_TIMEOUT, what="a still picture"):
+        """Captures until two captures with passes of the game between them
+        agree (in part(image), when given) and returns the later one. Two
+        captures alike prove nothing without a pass between them: on a busy
+        machine a sliding picture can hold still that long."""
+        part = part or (lambda shot: shot.data)
+
+        def look():
+            first = self.capture()
+            self.wait_passes(timeout=timeout)
+            second = self.capture()
+            return second if part(second) == part(first) else None
+        return wait_until(look, timeout, what)
+
+    def still_picture(self, capture=None, timeout=EXIT_TIMEOUT):
+        """The next capture (by default of the window) that equals the one
+        before it."""
+        capture = capture or self.capture
+        previous = [capture()]
+
+        def look():
+            shot = capture()
+            same = not shot.differs(previous[0])
+            previous[0] = shot
+            return shot if same else None
+        return wait_until(look, timeout, "a still picture")
 
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):
         """Captures until predicate(image) holds; returns that image."""

@@ -13,13 +13,15 @@ same folder and counted.
 The soak fails on:
 - a crash or a non-zero exit: the game ended by a signal or with a status
   other than 0;
-- a hang: no new frame for HANG_SECONDS. Every pass of the game's loop ends
-  with a flip that writes the picture's request to the X server, so a new
-  frame is a new write call of the game's main thread (syscw in
-  /proc/PID/task/PID/io); the soak samples it every SAMPLE_SECONDS. The time
-  is the game's own: wall time less what its main thread spent waiting for a
-  processor (/proc/PID/task/PID/schedstat), so a machine busy with other work
-  does not pass for a hung game;
+- a hang: no sleep of the game's main thread for HANG_SECONDS. Every pass
+  of the game's loop sleeps out the rest of its 16 ms slot, so a loop that
+  runs makes voluntary context switches (voluntary_ctxt_switches in
+  /proc/PID/task/PID/status); the soak samples them every SAMPLE_SECONDS.
+  (Writes to the X server would not do: a pass whose picture did not change
+  sends the display nothing.) The time is the game's own: wall time less
+  what its main thread spent waiting for a processor
+  (/proc/PID/task/PID/schedstat), so a machine busy with other work does
+  not pass for a hung game;
 - memory that keeps growing: for each run of the game that lasted at least
   WARMUP_SECONDS + MIN_MEASURED_SECONDS, the median resident size (VmRSS) of
   its last END_SAMPLES samples is more than --growth-mib above the median of
@@ -123,11 +125,11 @@ class Run:
         self.pid = game.proc.pid
         self.began = time.monotonic()
         self.rss = []           # (seconds since start, KiB)
-        self.writes = None
-        self.last_frame = self.began
-        self.frame_schedule = (0.0, 0.0)
+        self.sleeps = None
+        self.last_sleep = self.began
+        self.sleep_schedule = (0.0, 0.0)
         self.tallied = False
-        self.frames = 0
+        self.sleep_count = 0
         self.read_bytes = None
         self.level_reads = 0
 
@@ -135,28 +137,28 @@ class Run:
         """Reads the game's counters; returns False once it has ended."""
         try:
             io = read_fields("/proc/%d/task/%d/io" % (self.pid, self.pid))
-            status = read_fields("/proc/%d/status" % self.pid)
+            status = read_fields("/proc/%d/task/%d/status" % (self.pid, self.pid))
         except (FileNotFoundError, ProcessLookupError):
             return False
         if status.get("State", ["Z"])[0] in ("Z", "X"):
             return False
         now = time.monotonic()
-        writes = int(io["syscw"][0])
+        sleeps = int(status["voluntary_ctxt_switches"][0])
         read = int(io["rchar"][0])
-        if self.writes is None or writes != self.writes:
-            if self.writes is not None:
-                self.frames += writes - self.writes
-            self.writes = writes
-            self.last_frame = now
-            self.frame_schedule = self.schedule()
+        if self.sleeps is None or sleeps != self.sleeps:
+            if self.sleeps is not None:
+                self.sleep_count += sleeps - self.sleeps
+            self.sleeps = sleeps
+            self.last_sleep = now
+            self.sleep_schedule = self.schedule()
         else:
             running, waiting = self.schedule()
-            own = now - self.last_frame - (waiting - self.frame_schedule[1])
+            own = now - self.last_sleep - (waiting - self.sleep_schedule[1])
             if own > HANG_SECONDS:
-                raise SoakFailure("hang: no new frame for %.1f s (%.1f s of it waiting for a "
+                raise SoakFailure("hang: the loop did not sleep for %.1f s (%.1f s of it waiting for a "
                                   "processor, %.2f s running); the main thread's stack:\n%s"
-                                  % (now - self.last_frame, waiting - self.frame_schedule[1],
-                                     running - self.frame_schedule[0], self.stack()))
+                                  % (now - self.last_sleep, waiting - self.sleep_schedule[1],
+                                     running - self.sleep_schedule[0], self.stack()))
         # Only file reads count in rchar (X replies come by recvmsg), so after
         # start-up a burst of it is a level image being loaded.
         if self.read_bytes is not None and read - self.read_bytes >= LEVEL_READ_BYTES:
@@ -210,7 +212,7 @@ class Soak:
         self.exits = 0
         self.screenshots = 0
         self.actions = 0
-        self.frames = 0
+        self.sleeps = 0
         self.level_reads = 0
         self.first_rss = None
         self.last_rss = None
@@ -311,7 +313,7 @@ class Soak:
         if run is None or run.tallied:
             return
         run.tallied = True
-        self.frames += run.frames
+        self.sleeps += run.sleep_count
         self.level_reads += run.level_reads
         if run.rss:
             if self.first_rss is None:
@@ -401,9 +403,9 @@ class Soak:
         mib = lambda kib: "%.1f MiB" % (kib / 1024) if kib is not None else "-"
         worst = max((g for g, _ in self.growths), default=None)
         self.log("soak: seed %d, %.1f min, %d starts, %d exits by status 0, %d actions, "
-                 "%d frames, ~%d level loads, %d screenshots checked"
+                 "%d loop sleeps, ~%d level loads, %d screenshots checked"
                  % (self.seed, seconds / 60, self.starts, self.exits, self.actions,
-                    self.frames, self.level_reads, self.screenshots))
+                    self.sleeps, self.level_reads, self.screenshots))
         self.log("soak: memory first %s, last %s, peak %s; %s"
                  % (mib(self.first_rss), mib(self.last_rss), mib(self.peak_rss),
                     "growth not judged under AddressSanitizer" if self.sanitized else

@@ -32,14 +32,13 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
 import harness  # noqa: E402
-from harness import Game, HarnessError, wait_until  # noqa: E402
+from harness import Game, HarnessError  # noqa: E402
 
 WORKERS = int(os.environ.get("ZORVO_BAD_MEDIA_WORKERS", "3"))
 ONLY = os.environ.get("ZORVO_BAD_MEDIA_CASES", "")
 SEED = 6                  # random bytes are the same on every run
 
 STEP_TIMEOUT = 30         # seconds for any one thing to show in the window, on a busy machine
-SURE_PASSES = 3           # flips after which an input has surely been read
 BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
 BODY_MIN_PIXELS = 300     # a drawn body has about 1150 of them; a fading one fewer
 SCAN_FROM_Y = 120         # pixels: rows above may hold the parked pointer
@@ -179,10 +178,11 @@ def text_file(path):
 class Case:
     """damage(media) changes the Media copy; `damaged` lists the unusable
     files (paths inside Media); `walls` is True when level 1's floor must be
-    there, False when it must not."""
+    there, False when it must not; `says`, when given, is a regular expression
+    that the whole of standard error must match."""
 
     def __init__(self, name, damage=None, damaged=(), env=None, walls=True,
-                 screenshot=None, wrapper=None, after_start=None, work_mode=0o755):
+                 screenshot=None, wrapper=None, after_start=None, work_mode=0o755, says=None):
         self.name = name
         self.damage = damage
         self.damaged = list(damaged)
@@ -192,6 +192,7 @@ class Case:
         self.wrapper = wrapper
         self.after_start = after_start  # called with the game once its window shows
         self.work_mode = work_mode  # of the working folder, for a game run by the wrapper
+        self.says = says
 
 
 def on(relative, change):
@@ -244,7 +245,9 @@ def cases():
                         ("bmp", bmp_in_place)]:
         unusable = how not in ("truncated", "headers_only")
         table.append(Case("music_" + how, on(music, change), [music] if unusable else []))
-    table.append(Case("no_audio_device", env={"SDL_AUDIODRIVER": "no-such-audio-driver"}))
+    # Classic SDL starts without it; sdl12-compat refuses SDL_Init as a whole.
+    table.append(Case("no_audio_device", env={"SDL_AUDIODRIVER": "no-such-audio-driver"},
+                      says=r"zorvo: no sound: [^\n]+\n"))
     # Root writes through any permission bit, so the game runs as nobody in a
     # folder that nobody may not write to.
     as_nobody = ["setpriv", "--reuid=" + NOBODY, "--regid=" + NOBODY, "--clear-groups", "--"]
@@ -321,6 +324,8 @@ def lines_naming(text, relative):
 
 def check_stderr(case, text, known):
     problems = []
+    if case.says and not re.fullmatch(case.says, text):
+        problems.append("standard error is not /%s/" % case.says)
     for relative in case.damaged:
         named = lines_naming(text, relative)
         if len(named) > 1:
@@ -380,17 +385,13 @@ def hold_until(game, key, predicate, what):
 
 def save_screenshot(game):
     # The buttons stand still once the overlay is fully open.
-    def settled():
-        a = game.capture()
-        game.wait_flips(SURE_PASSES, STEP_TIMEOUT)
-        b = game.capture()
-        rows = slice(BUTTON_ROWS[0] * a.width * 3, BUTTON_ROWS[1] * a.width * 3)
-        return a.data[rows] == b.data[rows]
-    wait_until(settled, STEP_TIMEOUT, "the overlay's buttons in place")
+    game.wait_for_still_picture(
+        lambda shot: shot.data[BUTTON_ROWS[0] * shot.width * 3:BUTTON_ROWS[1] * shot.width * 3],
+        STEP_TIMEOUT, "the overlay's buttons in place")
     game.mouse_move(*SAVE_BUTTON)
     game.mouse_down()
     try:
-        game.wait_flips(SURE_PASSES, STEP_TIMEOUT)
+        game.wait_passes(timeout=STEP_TIMEOUT)
     finally:
         game.mouse_up()
     game.mouse_move(*PARKED_POINTER)

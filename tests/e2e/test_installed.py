@@ -156,6 +156,9 @@ class InstalledGameTest(unittest.TestCase):
                   env={"XDG_DATA_HOME": data_home, "HOME": home}) as game:
             game.wait_for_window()
             self.assertEqual(game.window_name(), "Zorvo")
+            # Installed, the game has no run path into the build: the tests'
+            # environment must bring it the library the build compiled against.
+            self.assertEqual(game.sdl_library(), os.environ.get("ZORVO_SDL_LIBRARY"))
             self.assertEqual(os.readlink(os.path.join(player, "Media")), os.path.realpath(media))
 
             # The music streams from its file for the whole run.
@@ -169,18 +172,14 @@ class InstalledGameTest(unittest.TestCase):
             scene = self.wait_for_first_level(game, walls)
 
             game.mouse_move(*SAVE_BUTTON)
-            game.press("Escape")
-            # Fully open once the buttons stop sliding: two captures alike
-            # after the first that differs from the scene.
-            moved = game.wait_for_picture(
-                lambda shot: shot.differs(scene), what="the overlay opening")
-            last = [moved]
-
-            def settled(shot):
-                same = not crop(shot, BUTTON_ROWS).differs(crop(last[0], BUTTON_ROWS))
-                last[0] = shot
-                return same
-            game.wait_for_picture(settled, what="the overlay fully open")
+            game.key_down("Escape")
+            try:
+                game.wait_for_picture(lambda shot: shot.differs(scene), what="the overlay opening")
+            finally:
+                game.key_up("Escape")
+            # Fully open once the buttons stop sliding.
+            game.wait_for_still_picture(lambda shot: crop(shot, BUTTON_ROWS).data,
+                                        what="the overlay fully open")
 
             game.click(*SAVE_BUTTON)
             shot_path = os.path.join(player, "screenshot1.bmp")
@@ -199,6 +198,19 @@ class InstalledGameTest(unittest.TestCase):
         self.assertEqual(os.listdir(elsewhere), [])
         self.assertEqual(os.listdir(home), [], "XDG_DATA_HOME is set, HOME stays untouched")
         self.assertEqual(tree(self.prefix), installed, "the installation stays as installed")
+
+
+    def test_menu_command_hands_the_game_its_options(self):
+        home = os.path.join(self.work, "home")
+        os.mkdir(home)
+        env = {"HOME": home}
+        status, out, err = harness.run_game(env, binary=self.menu_command(), args=["--help"])
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("--scale N", out)
+        status, out, err = harness.run_game(env, binary=self.menu_command(), args=["--scale", "9"])
+        self.assertEqual(status, 2, err)
+        self.assertTrue(err.startswith("usage: zorvo "), err)
+        self.assertEqual(out, "")
 
 
 if __name__ == "__main__":

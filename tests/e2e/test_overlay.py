@@ -10,6 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bmp  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
@@ -48,34 +49,9 @@ def body_box(shot):
     return shot.bounds(lambda r, g, b: (r, g, b) == BODY_GREY)
 
 
-def read_bmp_rgb(path):
-    """(width, height, rows of (r, g, b)) of an uncompressed 24 or 32-bit BMP."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits = struct.unpack_from("<H", data, 28)[0]
-    step = bits // 8
-    stride = (width * step + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        source = height - 1 - y if height > 0 else y
-        base = offset + source * stride
-        rows.append([(data[base + x * step + 2], data[base + x * step + 1], data[base + x * step])
-                     for x in range(width)])
-    return width, abs(height), rows
-
-
 def settled(game):
-    """The next capture that equals the one before it."""
-    previous = [game.capture()]
-
-    def look():
-        shot = game.capture()
-        same = not shot.differs(previous[0])
-        previous[0] = shot
-        return shot if same else None
-    return wait_until(look, SETTLE_TIMEOUT, "a still picture")
+    """The next capture that equals one taken passes before it."""
+    return game.wait_for_still_picture(timeout=SETTLE_TIMEOUT)
 
 
 class OverlayWindowTest(unittest.TestCase):
@@ -130,7 +106,7 @@ class OverlayWindowTest(unittest.TestCase):
 
             def saved():
                 try:
-                    return read_bmp_rgb(path)
+                    return bmp.read_bmp_rgb(path)
                 except (OSError, struct.error, IndexError):
                     return None
             width, height, rows = wait_until(saved, SETTLE_TIMEOUT, "screenshot1.bmp")

@@ -10,11 +10,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import Game, XServer, wait_until  # noqa: E402
+from harness import Game, XServer  # noqa: E402
 
-GONE_TIMEOUT = 5          # seconds for the game to end once its X server is gone
-PASSES_AFTER_SIGNAL = 60  # passes (about a second) the game must go on for
-SURE_PASSES = 3           # flips after which an input has surely been read
+GONE_TIMEOUT = 1          # seconds for the game to end once its X server is gone
+PASSES_AFTER_SIGNAL = 12  # passes the game must go on for (about a second, as counted)
+SURE_PASSES = 3           # passes after which an input has surely been read
 
 
 def signal_mask(pid, field):
@@ -28,22 +28,9 @@ def signal_mask(pid, field):
     raise AssertionError("no %s in /proc/%d/status" % (field, pid))
 
 
-def wait_passes(game, passes):
-    """Waits until the game has flipped `passes` more times, failing if it
-    ends meanwhile."""
-    start = game.flips()
-
-    def passed():
-        if not game.is_running():
-            raise AssertionError("the game ended with status %s:\n%s"
-                                 % (game.exit_status, game.stderr_text()))
-        return game.flips() - start >= passes
-    wait_until(passed, harness.EXIT_TIMEOUT, "%d passes of the loop" % passes)
-
-
 def open_overlay(game):
     game.key_down("Escape")
-    wait_passes(game, SURE_PASSES)
+    game.wait_passes(SURE_PASSES)
     game.key_up("Escape")
 
 
@@ -71,24 +58,30 @@ class SignalTest(unittest.TestCase):
             self.assertIn(signal.SIGINT, signal_mask(game.proc.pid, "SigIgn"))
             self.assertIn(signal.SIGTERM, signal_mask(game.proc.pid, "SigCgt"))
             game.proc.send_signal(signal.SIGINT)
-            wait_passes(game, PASSES_AFTER_SIGNAL)
+            game.wait_passes(PASSES_AFTER_SIGNAL)
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 
 
 class XServerGoneTest(unittest.TestCase):
     def test_game_ends_when_its_x_server_goes_away(self):
+        # Without its server, X11 and SDL cannot free what they hold: a leak
+        # check at that exit would list theirs, not the game's, and its scan
+        # takes longer than the second the game has to end.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        no_leak_check = {"ASAN_OPTIONS": (asan + ":" if asan else "") + "detect_leaks=0"}
         for how in (signal.SIGTERM, signal.SIGKILL):
             for overlay in (False, True):
                 with self.subTest(signal=how.name, overlay=overlay), \
-                        XServer() as xserver, Game(xserver=xserver) as game:
+                        XServer() as xserver, Game(xserver=xserver, env=no_leak_check) as game:
                     game.wait_for_window()
                     if overlay:
                         open_overlay(game)
                     xserver.proc.send_signal(how)
+                    xserver.proc.wait(harness.EXIT_TIMEOUT)
                     status = game.wait_exit(GONE_TIMEOUT)
-                    # Xlib ends the process on a lost connection; the status
-                    # is its own, but the end must come, and not by a crash.
-                    self.assertGreaterEqual(status, 0, "killed by signal %d" % -status)
+                    # Xlib ends the process on a lost connection with a
+                    # failure; the end must come, and not by a crash.
+                    self.assertGreater(status, 0, game.stderr_text())
 
 
 if __name__ == "__main__":

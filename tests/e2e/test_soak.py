@@ -21,7 +21,7 @@ class SoakTest(unittest.TestCase):
                         log=lambda text: (lines.append(text), print(text, flush=True)))
         failure = run.run_soak()
         self.assertIsNone(failure, "\n".join(lines))
-        self.assertGreater(run.frames, 0)
+        self.assertGreater(run.sleeps, 0)
         self.assertGreater(run.actions, 0)
 
 

@@ -43,6 +43,14 @@ class WindowTest(unittest.TestCase):
             shot = game.capture()
             self.assertEqual((shot.width, shot.height), (640, 480))
 
+    def test_game_runs_on_the_sdl_it_was_built_against(self):
+        # The tests name the SDL 1.2 they run on; the game must be running it.
+        expected = os.environ.get("ZORVO_SDL_LIBRARY")
+        self.assertTrue(expected, "ZORVO_SDL_LIBRARY is not set; CTest sets it")
+        with Game() as game:
+            game.wait_for_window()
+            self.assertEqual(game.sdl_library(), expected)
+
     def test_loop_keeps_running_until_sigterm_then_exits_zero(self):
         with Game() as game:
             game.wait_for_window()
@@ -67,7 +75,7 @@ class WindowTest(unittest.TestCase):
                                   "the line of controls gone after Right")
             # It stays gone, whatever the body does next.
             game.press("Left")
-            game.wait_flips(3)
+            game.wait_passes()
             self.assertEqual(game.capture().count(dark, HINT_BOX), 0)
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 

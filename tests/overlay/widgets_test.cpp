@@ -206,9 +206,15 @@ TEST(Widgets, LabelIsCentredOnThreeTwentyWithTopsTenAbove)
     }
 }
 
+// The pointer is drawn only while the mouse is over the window. Classic
+// SDL's dummy window counts as under the mouse from the start; sdl12-compat's
+// never is. Each library can show one side of the rule.
 TEST(Widgets, PointerStartsOnTheSecondFrameCentredAndClipped)
 {
     OverlayKit kit;
+    if (!(SDL_GetAppState() & SDL_APPMOUSEFOCUS))
+        GTEST_SKIP() << "the mouse is never over sdl12-compat's dummy window; "
+                        "PointerStaysHiddenWhileTheMouseIsElsewhere runs there";
     const struct
     {
         int mouseX, mouseY;
@@ -243,5 +249,56 @@ TEST(Widgets, PointerStartsOnTheSecondFrameCentredAndClipped)
         EXPECT_EQ(cell, 3);
         EXPECT_EQ(cellX, f.cellX) << "mouse " << f.mouseX << ", " << f.mouseY;
         EXPECT_EQ(cellY, f.cellY) << "mouse " << f.mouseX << ", " << f.mouseY;
+    }
+}
+
+TEST(Widgets, PointerStaysHiddenWhileTheMouseIsElsewhere)
+{
+    OverlayKit kit;
+    if (SDL_GetAppState() & SDL_APPMOUSEFOCUS)
+        GTEST_SKIP() << "classic SDL's dummy window always has the mouse over it; "
+                        "PointerStartsOnTheSecondFrameCentredAndClipped runs there";
+    const int places[][2] = {{300, 200}, {300, 200}, {0, 0}, {639, 479}};
+
+    for (const auto &place : places)
+    {
+        fillAll(screen, 0, 0, 0);
+        setMouse(place[0], place[1], Released);
+        drawPointer();
+
+        int drawn = 0;
+        for (int y = 0; y < screen->h; y++)
+            for (int x = 0; x < screen->w; x++)
+                drawn += rgbAt(screen, x, y) != 0;
+        EXPECT_EQ(drawn, 0) << "mouse " << place[0] << ", " << place[1];
+    }
+}
+
+TEST(Widgets, APointerOutsideTheFrameIsNotDrawnAndOverNoButton)
+{
+    OverlayKit kit;
+
+    setMouse(pointerOutside, pointerOutside, JustPressed);
+    fillAll(screen, 0, 0, 0);
+    for (int pass = 0; pass < 2; pass++)
+        drawPointer();
+    int drawn = 0;
+    for (int y = 0; y < screen->h; y++)
+    {
+        for (int x = 0; x < screen->w; x++)
+        {
+            int cellX;
+            int cellY;
+            if (pointerCellAt(x, y, &cellX, &cellY) >= 0)
+                drawn++;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+
+    // Clicked, yet no button hovers: each is drawn in its plain row.
+    for (int y : {115, 165, 215})
+    {
+        EXPECT_FALSE(menuButton(y, "Exit")) << y;
+        EXPECT_EQ(rgbAt(screen, 149, y - 28), rgb(0, 0, buttonMarker)) << y;
     }
 }

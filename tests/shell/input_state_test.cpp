@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/input_state.h"
+#include "shell/present.h"
 #include "support/test_support.h"
 
 namespace
@@ -214,4 +215,89 @@ TEST(InputState, OtherEventsStayQueuedAndThePointerComesFromMouseState)
     EXPECT_EQ(queued(SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK), 0);
     EXPECT_EQ(inputState.mouseX, 123);
     EXPECT_EQ(inputState.mouseY, 45);
+}
+
+TEST(InputState, FullscreenKeysGoToTheDisplayNotToTheKeyTable)
+{
+    struct Key
+    {
+        SDLKey sym;
+        int mod;
+        bool down;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Key> events;
+        bool toggled;
+        std::vector<SDLKey> pressed; // keys JustPressed afterwards; all others Released
+    } cases[] = {
+        {"F11", {{SDLK_F11, KMOD_NONE, true}}, true, {}},
+        {"F11 down and up", {{SDLK_F11, KMOD_NONE, true}, {SDLK_F11, KMOD_NONE, false}}, true, {}},
+        {"Alt+Enter", {{SDLK_RETURN, KMOD_LALT, true}}, true, {}},
+        {"AltGr+keypad Enter", {{SDLK_KP_ENTER, KMOD_RALT, true}}, true, {}},
+        {"Alt+Enter with its release", {{SDLK_RETURN, KMOD_LALT, true}, {SDLK_RETURN, KMOD_NONE, false}}, true, {}},
+        {"Enter alone", {{SDLK_RETURN, KMOD_NONE, true}}, false, {SDLK_RETURN}},
+        {"Ctrl+Enter", {{SDLK_RETURN, KMOD_LCTRL, true}}, false, {SDLK_RETURN}},
+        {"F10", {{SDLK_F10, KMOD_NONE, true}}, false, {SDLK_F10}},
+        {"two switches in one pass", {{SDLK_F11, KMOD_NONE, true}, {SDLK_RETURN, KMOD_LALT, true}}, false, {}},
+        {"Escape around F11",
+         {{SDLK_ESCAPE, KMOD_NONE, true}, {SDLK_F11, KMOD_NONE, true}, {SDLK_SPACE, KMOD_NONE, true}},
+         true, {SDLK_ESCAPE, SDLK_SPACE}},
+    };
+
+    for (const auto &c : cases)
+    {
+        DummyVideo video;
+        inputState = InputState{};
+        fullscreenToggleRequested = false;
+        for (const Key &k : c.events)
+        {
+            SDL_Event event = {};
+            event.type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = k.sym;
+            event.key.keysym.mod = static_cast<SDLMod>(k.mod);
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+        }
+        updateInput();
+
+        EXPECT_EQ(fullscreenToggleRequested, c.toggled) << c.name;
+        for (int i = 0; i < keyCount; i++)
+        {
+            bool pressed = false;
+            for (SDLKey p : c.pressed)
+                pressed = pressed || p == i;
+            EXPECT_EQ(inputState.keys[i], pressed ? JustPressed : Released) << c.name << ", key " << i;
+        }
+        EXPECT_EQ(queued(SDL_KEYDOWNMASK | SDL_KEYUPMASK), 0) << c.name;
+    }
+    fullscreenToggleRequested = false;
+}
+
+TEST(InputState, PointerPositionsAreFramePixelsAndBordersAreOutside)
+{
+    DummyVideo video;
+    ASSERT_NE(SDL_SetVideoMode(1920, 1080, 32, SDL_SWSURFACE), nullptr);
+    const PresentView before = presentView;
+    const struct
+    {
+        int windowX, windowY;
+        int frameX, frameY;
+    } cases[] = {
+        {320, 60, 0, 0}, {1599, 1019, 639, 479}, {960, 540, 320, 240}, {321, 61, 0, 0},
+        {319, 500, pointerOutside, pointerOutside}, {1600, 500, pointerOutside, pointerOutside},
+        {700, 59, pointerOutside, pointerOutside}, {700, 1020, pointerOutside, pointerOutside},
+        {0, 0, pointerOutside, pointerOutside},
+    };
+
+    presentView = PresentView{2, 320, 60};
+    for (const auto &c : cases)
+    {
+        SDL_WarpMouse(static_cast<Uint16>(c.windowX), static_cast<Uint16>(c.windowY));
+        updateInput();
+        EXPECT_EQ(inputState.mouseX, c.frameX) << c.windowX << ", " << c.windowY;
+        EXPECT_EQ(inputState.mouseY, c.frameY) << c.windowX << ", " << c.windowY;
+    }
+    presentView = before;
 }

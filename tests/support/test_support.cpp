@@ -182,6 +182,13 @@ uint32_t rgbAt(SDL_Surface *s, int x, int y)
     return (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
 }
 
+bool onSdl12Compat()
+{
+    // Its releases count on from 1.2.50; the classic library ended at 1.2.15.
+    constexpr Uint8 firstCompatPatch = 50;
+    return SDL_Linked_Version()->patch >= firstCompatPatch;
+}
+
 bool writeFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary);

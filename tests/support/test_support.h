@@ -48,6 +48,11 @@ uint32_t pixelAt(SDL_Surface *s, int x, int y);
 // Colour at (x, y) as 0xRRGGBB.
 uint32_t rgbAt(SDL_Surface *s, int x, int y);
 
+// True when the SDL 1.2 running is sdl12-compat, the SDL 1.2 interface over
+// SDL 2, rather than the classic library. For the few tests that can only
+// hold on one of them.
+bool onSdl12Compat();
+
 // Writes a file's bytes; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 bool fileExists(const std::string &path);

@@ -146,7 +146,7 @@ TEST_F(SceneScreen, EachLevelsLinesStartAt40AndStep30Down)
             for (int i = 0; lines[k][i]; i++)
             {
                 Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(lines[k][i])), 5, 10) & 0xffffff;
-                ASSERT_EQ(pixelAt(screen, 40 + 11 * i + 5, 50 + 30 * k + 10), want)
+                ASSERT_EQ(rgbAt(screen, 40 + 11 * i + 5, 50 + 30 * k + 10), want)
                     << "level " << level << ", line " << k << ", character " << i;
             }
         }
@@ -178,7 +178,7 @@ TEST_F(SceneScreen, TheFirstScreenShowsTheControlsUntilThePlayerMoves)
             int x = 40 + 11 * static_cast<int>(i) + 5;
             Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(hint[i])), 5, 10) & 0xffffff;
             if (c.shown)
-                ASSERT_EQ(pixelAt(screen, x, 120), want) << "level " << c.level << ", character " << i;
+                ASSERT_EQ(rgbAt(screen, x, 120), want) << "level " << c.level << ", character " << i;
             else
                 ASSERT_TRUE(isWhite(x, 120)) << "level " << c.level << ", moved " << c.moved << ", character " << i;
         }
@@ -273,7 +273,7 @@ TEST_F(SceneScreen, PaintsTextThenPlayerThenWalls)
 
     drawScene();
     unsigned char title = static_cast<unsigned char>(narrativeLines(1)[0][(200 - 40) / 11]);
-    EXPECT_EQ(pixelAt(screen, 200, 60), telltaleGlyph(glyphIndex(title), (200 - 40) % 11, 10) & 0xffffff)
+    EXPECT_EQ(rgbAt(screen, 200, 60), telltaleGlyph(glyphIndex(title), (200 - 40) % 11, 10) & 0xffffff)
         << "text over the background";
     EXPECT_TRUE(isGrey(70, 60)) << "player over the text";
     EXPECT_TRUE(isBlack(80, 70)) << "wall over the player";

@@ -1,0 +1,208 @@
+// Measures the browser build in Debian's headless Chromium against its
+// budgets and writes the figures into docs/performance.md, between the
+// markers of its own section.
+//
+// node bench/web_bench.mjs WEB_DIR OUT.md
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import {
+  launch, openGame, pointAt, press, serve, startGame, waitFor,
+} from '../tests/web/browser.mjs';
+
+const [webDir, outPath] = process.argv.slice(2);
+const OPENINGS = 10;
+const LOADS = 5;
+const STEADY_PASSES = 300;
+const OVERLAY_PASSES = 39; // 0 to 100 in 39 steps
+const BEGIN = '<!-- browser build: written by scripts/bench-web -->';
+const END = '<!-- end of the browser build -->';
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+const ms = (v) => `${v.toFixed(2)} ms`;
+const kib = (v) => `${(v / 1024).toFixed(0)} KiB`;
+
+// Records every pass's duration from now on; returns the list, which grows.
+async function recordPasses(page) {
+  await page.evaluate(() => {
+    window.passTimes = [];
+    window.zorvo.afterPass = (count, ms) => window.passTimes.push(ms);
+  });
+}
+
+async function passTimes(page) {
+  return page.evaluate(() => window.passTimes.slice());
+}
+
+async function passCount(page) {
+  return page.evaluate(() => window.passTimes.length);
+}
+
+async function waitPasses(page, n) {
+  const start = await passCount(page);
+  await waitFor(async () => (await passCount(page)) >= start + n, 30000, `${n} passes`);
+  return (await passTimes(page)).slice(start, start + n);
+}
+
+async function measureLoads(browser, server) {
+  const loads = [];
+  for (let i = 0; i < LOADS; i++) {
+    server.stats.bytesSent = 0;
+    server.stats.requests = [];
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1400, height: 1100 });
+    await page.evaluateOnNewDocument(() => {
+      window.addEventListener('DOMContentLoaded', () => {
+        window.zorvo.afterPass = (count) => {
+          if (count === 1) window.firstFrameAt = performance.now();
+        };
+      });
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.zorvo && window.zorvo.state === 'ready', { timeout: 30000 });
+    const readyAt = await page.evaluate(() => performance.now());
+    // The start prompt is answered as soon as it shows.
+    await startGame(page);
+    const firstAt = await page.evaluate(() => window.firstFrameAt);
+    loads.push({ readyAt, firstAt, bytes: server.stats.bytesSent, requests: server.stats.requests.length });
+    await page.close();
+  }
+  return loads;
+}
+
+// Runs action while Chromium traces the page, and returns each animation
+// frame the page ran meanwhile (every one runs a pass of the game: nothing
+// else in the page asks for animation frames, and the bench polls by timers)
+// with its wall-clock and its processor time in milliseconds.
+async function traced(page, action) {
+  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await action();
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  return (trace.traceEvents || trace)
+    .filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X' && e.tdur !== undefined)
+    .map((e) => ({ wall: e.dur / 1000, cpu: e.tdur / 1000 }));
+}
+
+async function measurePasses(browser, server) {
+  const page = await openGame(browser, server.url);
+  await startGame(page, 500, 300);
+  await pointAt(page, 500, 300);
+  await recordPasses(page);
+  // Level 1 at rest: the body has settled after two seconds.
+  await waitPasses(page, 120);
+  const rest = await traced(page, () => waitPasses(page, STEADY_PASSES));
+
+  await page.keyboard.down('ArrowRight');
+  const rolling = await traced(page, () => waitPasses(page, STEADY_PASSES));
+  await page.keyboard.up('ArrowRight');
+  await page.keyboard.down('ArrowLeft');
+  await waitPasses(page, STEADY_PASSES);
+  await page.keyboard.up('ArrowLeft');
+  await waitPasses(page, 120);
+
+  const openings = [];
+  const sliding = [];
+  const shown = [];
+  for (let i = 0; i < OPENINGS; i++) {
+    const frames = await traced(page, async () => {
+      const before = await passCount(page);
+      await press(page, 'Escape');
+      await waitFor(async () => (await passCount(page)) >= before + OVERLAY_PASSES + 10, 30000, 'the overlay shown');
+    });
+    // The opening pass builds the backdrop: by far the longest of them.
+    const at = frames.reduce((best, f, k) => (f.cpu > frames[best].cpu ? k : best), 0);
+    openings.push(frames[at]);
+    sliding.push(...frames.slice(at + 1, at + OVERLAY_PASSES));
+    shown.push(...await traced(page, () => waitPasses(page, 60)));
+    await press(page, 'Escape');
+    await waitPasses(page, OVERLAY_PASSES + 10);
+  }
+  await page.close();
+  return { rest, rolling, openings, sliding, shown };
+}
+
+function section(figures) {
+  const { loads, passes, sizes, chromium, date, load } = figures;
+  const transfer = median(loads.map((l) => l.bytes));
+  const firstFrame = median(loads.map((l) => l.firstAt));
+  const ready = median(loads.map((l) => l.readyAt));
+  const cpu = (frames) => frames.map((f) => f.cpu);
+  const wall = (frames) => frames.map((f) => f.wall);
+  const opening = median(cpu(passes.openings));
+  const steady = { 'at rest': passes.rest, 'rolling (Right held)': passes.rolling,
+                   'overlay sliding': passes.sliding, 'overlay shown': passes.shown };
+  const allSteady = Object.values(steady).flat();
+  const worstSteady = Math.max(...cpu(allSteady));
+  const yes = (ok) => (ok ? 'yes' : '**no**');
+  const lines = [
+    BEGIN,
+    '## The browser build',
+    '',
+    `Written by \`scripts/bench-web\` on ${date}, in ${chromium} (headless, 60 animation frames a second) ` +
+    `on this machine (${os.cpus().length} cores, load average ${load} when the measurements began), ` +
+    'the page served gzipped from 127.0.0.1. Each pass runs in one animation frame of the ' +
+    'page; Chromium\'s trace of the page gives each frame\'s processor time on the page\'s thread, by which ' +
+    'the budgets are judged (this machine is shared, as for the desktop figures), and its wall-clock time, ' +
+    'shown beside it. The browser\'s own painting of the canvas afterwards is not in either.',
+    '',
+    '| Figure | Budget | Measured | Wall clock | Met |',
+    '|---|---|---|---|---|',
+    `| Overlay opening pass, median of ${passes.openings.length} openings | <= 16 ms | ${ms(opening)} | ${ms(median(wall(passes.openings)))} | ${yes(opening <= 16)} |`,
+    `| Steady passes, slowest of ${allSteady.length} | <= 2 ms each | ${ms(worstSteady)} | ${ms(Math.max(...wall(allSteady)))} | ${yes(worstSteady <= 2)} |`,
+    `| Whole page transferred, gzipped | <= 1 MB | ${kib(transfer)} | | ${yes(transfer <= 1000000)} |`,
+    `| Navigation to first frame, median of ${loads.length} loads | <= 1.5 s | ${ms(firstFrame)} | | ${yes(firstFrame <= 1500)} |`,
+    '',
+    `Openings, processor time each: ${cpu(passes.openings).map((v) => v.toFixed(2)).join(', ')} ms.`,
+    '',
+    '| Steady passes | Count | Median | 99th percentile | Slowest | Slowest, wall clock |',
+    '|---|---|---|---|---|---|',
+    ...Object.entries(steady).map(([name, v]) =>
+      `| ${name} | ${v.length} | ${ms(median(cpu(v)))} | ${ms(percentile(cpu(v), 0.99))} | ${ms(Math.max(...cpu(v)))} | ${ms(Math.max(...wall(v)))} |`),
+    '',
+    `Load: the start prompt shows after ${ms(ready)} (median); the first frame follows the click that ` +
+    `answers it at once. Each load fetches ${loads[0].requests} files, ${kib(transfer)} in all gzipped:`,
+    '',
+    '| File | Size | Gzipped |',
+    '|---|---|---|',
+    ...sizes.map((f) => `| ${f.name} | ${kib(f.size)} | ${kib(f.gzipped)} |`),
+    END,
+  ];
+  return lines.join('\n');
+}
+
+async function main() {
+  const server = await serve(webDir);
+  const browser = await launch();
+  try {
+    const chromium = (await browser.version()).replace('HeadlessChrome/', 'Chromium ');
+    const sizes = ['index.html', 'zorvo.js', 'zorvo.wasm', 'zorvo.data'].map((name) => {
+      const data = fs.readFileSync(path.join(webDir, name));
+      return { name, size: data.length, gzipped: execFileSync('gzip', ['-9c'], { input: data }).length };
+    });
+    const load = os.loadavg().map((v) => v.toFixed(1)).join(', ');
+    const loads = await measureLoads(browser, server);
+    const passes = await measurePasses(browser, server);
+    const date = new Date().toISOString().slice(0, 16).replace('T', ' ') + ' UTC';
+    const text = section({ loads, passes, sizes, chromium, date, load });
+    console.log(text);
+
+    let doc = fs.existsSync(outPath) ? fs.readFileSync(outPath, 'utf8') : '# Performance\n';
+    const begin = doc.indexOf(BEGIN);
+    const end = doc.indexOf(END);
+    doc = begin >= 0 && end > begin
+      ? doc.slice(0, begin) + text + doc.slice(end + END.length)
+      : doc.replace(/\n*$/, '\n\n') + text + '\n';
+    fs.writeFileSync(outPath, doc);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+await main();

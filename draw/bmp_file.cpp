@@ -1,0 +1,164 @@
+// BMP reading by stored value and writing in SDL 1.2's layout.
+#include "draw/bmp_file.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr size_t fileHeaderSize = 14;  // bytes
+constexpr size_t coreHeaderSize = 12;  // bytes, the oldest info header
+constexpr size_t infoHeaderSize = 40;  // bytes
+constexpr uint32_t plainRgb = 0;       // compression: none
+constexpr uint32_t bitFields = 3;      // compression: none, masks follow
+constexpr int largestSide = 16384;     // pixels; a level is 320 x 240
+constexpr int rowAlignment = 4;        // bytes
+
+uint32_t le16(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+
+uint32_t le32(const uint8_t *p)
+{
+    return le16(p) | le16(p + 2) << 16;
+}
+
+void put16(std::vector<uint8_t> &out, uint32_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t> &out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+size_t paddedRow(size_t bytes)
+{
+    return (bytes + rowAlignment - 1) / rowAlignment * rowAlignment;
+}
+
+} // namespace
+
+const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *out)
+{
+    if (size < fileHeaderSize + coreHeaderSize || data[0] != 'B' || data[1] != 'M')
+        return "not a BMP file";
+
+    uint32_t pixelOffset = le32(data + 10);
+    const uint8_t *info = data + fileHeaderSize;
+    uint32_t infoSize = le32(info);
+    int64_t width;
+    int64_t height;
+    uint32_t bits;
+    uint32_t compression = plainRgb;
+
+    if (infoSize == coreHeaderSize)
+    {
+        width = le16(info + 4);
+        height = static_cast<int16_t>(le16(info + 6));
+        bits = le16(info + 10);
+    }
+    else if (infoSize >= infoHeaderSize && size >= fileHeaderSize + infoHeaderSize)
+    {
+        width = static_cast<int32_t>(le32(info + 4));
+        height = static_cast<int32_t>(le32(info + 8));
+        bits = le16(info + 14);
+        compression = le32(info + 16);
+    }
+    else
+    {
+        return "unknown BMP header";
+    }
+
+    if (compression != plainRgb && compression != bitFields)
+        return "compressed BMP files are not read here";
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "unsupported BMP depth";
+    // Rows are stored bottom-up unless the height is negative.
+    bool topDown = height < 0;
+    if (topDown)
+        height = -height;
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
+        return "BMP size out of range";
+
+    size_t w = static_cast<size_t>(width);
+    size_t h = static_cast<size_t>(height);
+    size_t stride = paddedRow((w * bits + 7) / 8);
+    if (pixelOffset > size || (size - pixelOffset) / stride < h)
+        return "BMP file is truncated";
+
+    int bytesPerPixel = bits < 8 ? 1 : static_cast<int>(bits / 8);
+    size_t rowBytes = w * bytesPerPixel;
+    out->w = static_cast<int>(w);
+    out->h = static_cast<int>(h);
+    out->bytesPerPixel = bytesPerPixel;
+    out->pixels.assign(rowBytes * h, 0);
+
+    for (size_t y = 0; y < h; y++)
+    {
+        const uint8_t *source = data + pixelOffset + (topDown ? y : h - 1 - y) * stride;
+        uint8_t *dest = out->pixels.data() + y * rowBytes;
+
+        if (bits >= 8)
+        {
+            memcpy(dest, source, rowBytes);
+            continue;
+        }
+        // Sub-byte indices, most significant bits first, one byte each.
+        unsigned perByte = 8 / bits;
+        unsigned mask = (1u << bits) - 1;
+        for (size_t x = 0; x < w; x++)
+        {
+            unsigned shift = 8 - bits * (1 + x % perByte);
+            dest[x] = static_cast<uint8_t>(source[x / perByte] >> shift & mask);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<uint8_t> encodeBmp24(int w, int h, const uint8_t *rgb)
+{
+    constexpr int bitsPerPixel = 24;
+    constexpr int channels = 3;
+    size_t rowBytes = static_cast<size_t>(w) * channels;
+    size_t stride = paddedRow(rowBytes);
+    size_t pixelOffset = fileHeaderSize + infoHeaderSize;
+    size_t imageSize = stride * h;
+    std::vector<uint8_t> out;
+
+    out.reserve(pixelOffset + imageSize);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, static_cast<uint32_t>(pixelOffset + imageSize));
+    put32(out, 0); // two reserved fields
+    put32(out, static_cast<uint32_t>(pixelOffset));
+    put32(out, infoHeaderSize);
+    put32(out, static_cast<uint32_t>(w));
+    put32(out, static_cast<uint32_t>(h)); // positive: rows bottom-up
+    put16(out, 1);                         // planes
+    put16(out, bitsPerPixel);
+    put32(out, plainRgb);
+    put32(out, static_cast<uint32_t>(imageSize));
+    put32(out, 0); // horizontal resolution, unknown
+    put32(out, 0); // vertical resolution, unknown
+    put32(out, 0); // colours used: no palette
+    put32(out, 0); // important colours
+
+    for (int y = h - 1; y >= 0; y--)
+    {
+        const uint8_t *row = rgb + static_cast<size_t>(y) * rowBytes;
+
+        for (int x = 0; x < w; x++)
+        {
+            out.push_back(row[x * channels + 2]);
+            out.push_back(row[x * channels + 1]);
+            out.push_back(row[x * channels]);
+        }
+        out.insert(out.end(), stride - rowBytes, 0);
+    }
+    return out;
+}

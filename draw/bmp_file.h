@@ -1,0 +1,30 @@
+// BMP files read with each pixel's stored value and written the way SDL 1.2
+// writes a frame: plain functions over bytes, for targets whose SDL decodes
+// images to colours or cannot write BMP files at all.
+#ifndef DRAW_BMP_FILE_H
+#define DRAW_BMP_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Pixels as stored: 1, 4 and 8-bit images one palette index per byte; 16,
+// 24 and 32-bit images their bytes in file order. Rows run top to bottom.
+struct StoredPixels
+{
+    int w;
+    int h;
+    int bytesPerPixel;           // 1 to 4
+    std::vector<uint8_t> pixels; // h rows of w * bytesPerPixel bytes
+};
+
+// Decodes an uncompressed BMP file (1, 4, 8, 16, 24 or 32 bits per pixel,
+// rows bottom-up or top-down). Returns null on success, otherwise why not.
+const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *out);
+
+// A BMP file of w x h pixels, 24 bits each, with the header SDL 1.2's writer
+// gives a surface without a palette. rgb holds h rows of w red, green, blue
+// triples, top row first.
+std::vector<uint8_t> encodeBmp24(int w, int h, const uint8_t *rgb);
+
+#endif

@@ -1,0 +1,9 @@
+// Storage of the shared records; every one starts zeroed.
+#include "draw/shared_records.h"
+
+SDL_Surface *screen;
+FrameClock frameClock;
+bool quitRequested;
+struct tm frameLocalTime;
+InputState inputState;
+PlayerBody playerBody;

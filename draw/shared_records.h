@@ -1,0 +1,69 @@
+// The records that the shell shares with the overlay, the world and the
+// drawing code: the frame surface, the frame clock, the input of the pass and
+// the player's body. They sit at the bottom of the house so that every
+// include points downward; the comment on each says who writes it.
+#ifndef DRAW_SHARED_RECORDS_H
+#define DRAW_SHARED_RECORDS_H
+
+#include <SDL.h>
+#include <cstdint>
+#include <ctime>
+
+// The 640 x 480 frame every drawing operation paints into; set once by the
+// shell at start-up. Tests may point it at a surface of their own.
+extern SDL_Surface *screen;
+
+struct FrameClock
+{
+    int32_t previousTicks; // ms, SDL_GetTicks at the previous endFrame
+    int32_t frameMs;       // ms between the last two endFrame calls
+    int32_t fps;           // 1000 / frameMs, truncated
+};
+
+// Zero at start; only endFrame writes it.
+extern FrameClock frameClock;
+// False at start; set by a window close or the overlay's Exit, never cleared.
+extern bool quitRequested;
+// Refreshed by endFrame in each pass the overlay is visible; stale otherwise.
+extern struct tm frameLocalTime;
+
+enum PressState : int32_t
+{
+    Released = 0,
+    Held = 1,
+    JustPressed = 2
+};
+
+constexpr int keyCount = 500;
+constexpr int joystickButtonCount = 20;
+constexpr int mouseButtonCount = 10;
+
+struct InputState
+{
+    PressState keys[keyCount];
+    PressState joystickButtons[joystickButtonCount];
+    PressState mouseButtons[mouseButtonCount];
+    int32_t mouseX; // frame pixels
+    int32_t mouseY; // frame pixels
+};
+
+// Zero at start; only updateInput writes it, once per pass.
+extern InputState inputState;
+
+inline bool isDown(PressState s) { return s != Released; }
+inline bool isJustPressed(PressState s) { return s == JustPressed; }
+
+struct PlayerBody
+{
+    float x;       // world units, centre; kept within 15 to 305
+    float y;       // world units, centre; at most 225, y grows downward
+    float vx;      // world units per 1/60 s
+    float vy;      // world units per 1/60 s
+    float angle;   // radians, unbounded; falls while moving right
+    int32_t sides; // of the drawn polygon, from the level number
+};
+
+// Zero at start; startGame places it, only updatePlayer moves it.
+extern PlayerBody playerBody;
+
+#endif

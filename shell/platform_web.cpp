@@ -1,0 +1,142 @@
+// The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
+// canvas once per pass, the browser's animation frames drive the loop, and
+// the page hears of each pass and of the game's end. Its services to the game,
+// with the surfaces kept in the program's memory, are in services_web.cpp.
+#include "shell/platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "shell/game_main.h"
+#include "shell/services_web.h"
+
+namespace
+{
+
+constexpr int frameWidth = 640;  // pixels
+constexpr int frameHeight = 480; // pixels
+constexpr double slotMs = 16;    // one pass of the loop, as on the desktop
+// An animation frame this much before a pass is due still runs it, so that a
+// 60 Hz display runs a pass in every frame and faster ones about every 16 ms.
+constexpr double earlyMs = 4;
+// Keys without a character arrive as the newer SDL's scancode plus 1024.
+constexpr int scancodeKey = 1 << 10;
+constexpr int scancodeRight = 79, scancodeLeft = 80, scancodeDown = 81, scancodeUp = 82;
+constexpr int keyUp = 273, keyDown = 274, keyRight = 275, keyLeft = 276; // SDL 1.2's symbols
+
+double nextPassDue; // ms, emscripten_get_now
+int passCount;
+
+// What the page reads of the game: whether the pointer is over the canvas
+// (see pointerInFrame) and whether the music plays.
+EM_JS(void, installPageHooks, (), {
+    var canvas = Module['canvas'];
+    Module['pointerIn'] = false;
+    // Entering alone gives no position: the pointer shows from the first move.
+    canvas.addEventListener('mousemove', function() { Module['pointerIn'] = true; });
+    canvas.addEventListener('mouseleave', function() { Module['pointerIn'] = false; });
+    Module['musicPlaying'] = function() {
+        var music = SDL.music.audio;
+        return !!(music && music.webAudioNode && !music.paused &&
+                  SDL.audioContext && SDL.audioContext.state === 'running');
+    };
+});
+
+// The whole frame onto the page's canvas in one step, straight from the
+// program's memory (a view of it, made afresh in case the memory has grown).
+EM_JS(void, showFrame, (const uint8_t *pixels, int width, int height), {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    Module['canvas'].getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
+EM_JS(void, reportPass, (int count, double ms), {
+    if (Module['passDone'])
+        Module['passDone'](count, ms);
+});
+
+EM_JS(void, reportEnded, (), {
+    if (Module['gameEnded'])
+        Module['gameEnded']();
+});
+
+void pass()
+{
+    double now = emscripten_get_now();
+
+    if (now < nextPassDue - earlyMs)
+        return;
+    // A pass that came late is not made up for, as on the desktop.
+    nextPassDue += slotMs;
+    if (nextPassDue < now)
+        nextPassDue = now;
+
+    runPass();
+    reportPass(++passCount, emscripten_get_now() - now);
+    if (quitRequested)
+    {
+        emscripten_cancel_main_loop();
+        Mix_HaltMusic();
+        reportEnded();
+    }
+}
+
+} // namespace
+
+bool openDisplay()
+{
+    screen = SDL_SetVideoMode(frameWidth, frameHeight, 0, 0);
+    if (!screen)
+    {
+        fprintf(stderr, "zorvo: cannot open a %dx%d canvas: %s\n",
+                frameWidth, frameHeight, SDL_GetError());
+        return false;
+    }
+    keepInMemory(screen);
+    installPageHooks();
+    return true;
+}
+
+void presentFrame()
+{
+    showFrame(static_cast<const uint8_t *>(screen->pixels), screen->w, screen->h);
+}
+
+void runMainLoop()
+{
+    // The browser paints between animation frames; a loop that slept would
+    // stop the page. The call does not return.
+    nextPassDue = emscripten_get_now();
+    emscripten_set_main_loop(pass, 0, 1);
+}
+
+bool takeEvent(SDL_Event *event, Uint32 type)
+{
+    // This SDL takes a range of event types where SDL 1.2 takes a mask.
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, type, type) > 0;
+}
+
+bool takeAnyEvent(SDL_Event *event)
+{
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+int gameKeySymbol(int platformSymbol)
+{
+    switch (platformSymbol)
+    {
+    case scancodeKey | scancodeRight:
+        return keyRight;
+    case scancodeKey | scancodeLeft:
+        return keyLeft;
+    case scancodeKey | scancodeDown:
+        return keyDown;
+    case scancodeKey | scancodeUp:
+        return keyUp;
+    default:
+        return platformSymbol;
+    }
+}
+

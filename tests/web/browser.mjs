@@ -1,0 +1,221 @@
+// What the browser test and the browser benchmark share: a loopback server
+// for the built page, Debian's Chromium driven by puppeteer-core, and the
+// game's frame read straight from its canvas.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+export const FRAME_WIDTH = 640;
+export const FRAME_HEIGHT = 480;
+export const CHROMIUM = process.env.ZORVO_CHROMIUM || '/usr/bin/chromium';
+export const POLL_MS = 20;
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// Serves the files of dir (and nothing above it) on 127.0.0.1, gzipped when
+// the browser asks, as a static web server with files compressed ahead of
+// time would. bytesSent counts what went out.
+export async function serve(dir) {
+  const root = path.resolve(dir);
+  const stats = { bytesSent: 0, requests: [] };
+  const compressed = new Map();
+  const gzipped = (file, body) => {
+    const key = `${file}:${fs.statSync(file).mtimeMs}`;
+    if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(body, { level: 9 }));
+    return compressed.get(key);
+  };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
+    stats.requests.push(name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    let body = fs.readFileSync(file);
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                      'Cache-Control': 'no-store' };
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      body = gzipped(file, body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    stats.bytesSent += body.length;
+    response.writeHead(200, headers);
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stats,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+export function launch() {
+  return puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // Root in a container has no user namespaces for Chromium's sandbox.
+    args: ['--no-sandbox', '--force-device-scale-factor=1', '--mute-audio',
+           // As in a browser on a desktop: music waits for a gesture.
+           '--autoplay-policy=user-gesture-required'],
+    env: { ...process.env, TZ: 'UTC' },
+    protocolTimeout: 60000,
+  });
+}
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Polls check() until it returns a true value, which is returned; fails
+// naming what once timeoutMs have passed.
+export async function waitFor(check, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() >= deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await sleep(POLL_MS);
+  }
+}
+
+// The page, loaded until it offers to start.
+export async function openGame(browser, url, { viewport = { width: 1400, height: 1100 }, before } = {}) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(grabFrameSource);
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(url);
+  await page.waitForFunction(() => window.zorvo && window.zorvo.state === 'ready', { timeout: 30000 });
+  return page;
+}
+
+// The frame as the game left it in the canvas: RGB bytes, row after row.
+// Run inside the page, e.g. from window.zorvo.afterPass.
+export function grabFrameSource() {
+  window.grabFrame = function () {
+    const canvas = document.getElementById('frame');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) {
+      text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    return btoa(text);
+  };
+}
+
+export async function frameOf(page) {
+  return Buffer.from(await page.evaluate(() => window.grabFrame()), 'base64');
+}
+
+// Where frame pixel (x, y) lies on the page.
+export async function pagePoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('frame').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: box.left + (x + 0.5) * box.width / FRAME_WIDTH, y: box.top + (y + 0.5) * box.height / FRAME_HEIGHT };
+}
+
+// Moves the pointer over frame pixel (x, y), from a neighbouring pixel so
+// that the page sees a move even when the pointer was there already.
+export async function pointAt(page, x, y) {
+  const near = await pagePoint(page, x - 1, y);
+  const at = await pagePoint(page, x, y);
+  await page.mouse.move(near.x, near.y);
+  await page.mouse.move(at.x, at.y);
+}
+
+// Waits until the game has run three more passes, or has ended: a press
+// made before the call has been read by then.
+async function holdOverPasses(page) {
+  const before = await page.evaluate(() => window.zorvo.passes);
+  await waitFor(() => page.evaluate((n) => window.zorvo.passes >= n + 3 || window.zorvo.state === 'ended', before),
+                5000, 'three passes');
+}
+
+// Clicks at frame pixel (x, y), the button held over a few passes: a press
+// and a release within one pass count as no press, as on the desktop.
+export async function clickAt(page, x, y) {
+  await pointAt(page, x, y);
+  await page.mouse.down();
+  await holdOverPasses(page);
+  await page.mouse.up();
+}
+
+// Presses key, held over a few passes.
+export async function press(page, key) {
+  await page.keyboard.down(key);
+  await holdOverPasses(page);
+  await page.keyboard.up(key);
+}
+
+// Starts the game with a click over frame pixel (x, y) and waits for its
+// first pass.
+export async function startGame(page, x = 500, y = 300) {
+  const at = await pagePoint(page, x, y);
+  await page.mouse.click(at.x, at.y);
+  await page.waitForFunction(() => window.zorvo.passes >= 1, { timeout: 10000 });
+}
+
+// The largest difference of any colour channel between two RGB frames,
+// leaving out the pixels for which skip(x, y) holds, and where it is.
+export function compareFrames(a, b, skip = () => false) {
+  let worst = 0;
+  let where = null;
+  let differing = 0;
+  for (let y = 0; y < FRAME_HEIGHT; y++) {
+    for (let x = 0; x < FRAME_WIDTH; x++) {
+      if (skip(x, y)) continue;
+      const i = (y * FRAME_WIDTH + x) * 3;
+      const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+      if (d > 0) differing++;
+      if (d > worst) {
+        worst = d;
+        where = [x, y];
+      }
+    }
+  }
+  return { worst, where, differing };
+}
+
+// RGB bytes of a binary PPM of 255 levels.
+export function readPpm(file) {
+  const data = fs.readFileSync(file);
+  const header = data.subarray(0, 32).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(`${file}: not a binary PPM`);
+  return { width: +header[1], height: +header[2], rgb: data.subarray(header[0].length) };
+}
+
+// Width, height and RGB rows (top first) of an uncompressed 24-bit BMP.
+export function readBmp24(file) {
+  const data = fs.readFileSync(file);
+  if (data.toString('latin1', 0, 2) !== 'BM') throw new Error(`${file}: not a BMP file`);
+  const offset = data.readUInt32LE(10);
+  const width = data.readInt32LE(18);
+  const height = data.readInt32LE(22);
+  const bits = data.readUInt16LE(28);
+  if (bits !== 24) throw new Error(`${file}: ${bits} bits per pixel`);
+  const stride = Math.ceil(width * 3 / 4) * 4;
+  const rgb = Buffer.alloc(width * Math.abs(height) * 3);
+  for (let y = 0; y < Math.abs(height); y++) {
+    const row = offset + (height > 0 ? Math.abs(height) - 1 - y : y) * stride;
+    for (let x = 0; x < width; x++) {
+      rgb[(y * width + x) * 3] = data[row + x * 3 + 2];
+      rgb[(y * width + x) * 3 + 1] = data[row + x * 3 + 1];
+      rgb[(y * width + x) * 3 + 2] = data[row + x * 3];
+    }
+  }
+  return { width, height: Math.abs(height), rgb };
+}

@@ -1,0 +1,272 @@
+// The browser build in Debian's headless Chromium, served on loopback and
+// held against the desktop build's frames captured in the same run.
+//
+// node --test web.test.mjs, with ZORVO_WEB_DIR (the built page), and for the
+// desktop frames ZORVO_BINARY, ZORVO_SOURCE_DIR, ZORVO_FIXED_CALENDAR and
+// ZORVO_FIRST_FLIP (see desktop_frames.py).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  FRAME_HEIGHT, FRAME_WIDTH, clickAt, compareFrames, frameOf, launch, openGame, pagePoint,
+  pointAt, press, readBmp24, readPpm, serve, startGame, waitFor,
+} from './browser.mjs';
+
+const env = (name) => {
+  if (!process.env[name]) throw new Error(`${name} is not set`);
+  return process.env[name];
+};
+
+const POINTER_AT = [500, 300];      // as in desktop_frames.py
+const POINTER_HALF = 48;            // the pointer frame is 96 x 96
+const TOLERANCE = 2;                // colour levels per channel
+const SETTLE_MS = 15000;
+const BUTTONS = { resume: 115, exit: 165, save: 215 }; // centre lines, at x 320
+// The overlay's clock, "1:30:0s PM" ending at 620: the desktop's calendar is
+// frozen, the page's runs on from the same moment.
+const CLOCK_BOX = { left: 505, right: 625, top: 38, bottom: 59 };
+const FIXED_EPOCH_MS = 1709213400000; // 2024-02-29 13:30:00 UTC, as fixed_calendar.c
+const BODY_GREY = [175, 175, 175];
+
+let server;
+let browser;
+let desktop;
+let scratch;
+
+function fixCalendar(epochMs) {
+  const RealDate = Date;
+  const start = performance.now();
+  const now = () => epochMs + (performance.now() - start);
+  function FixedDate(...args) {
+    if (!new.target) return new RealDate(now()).toString();
+    return args.length ? new RealDate(...args) : new RealDate(now());
+  }
+  FixedDate.now = now;
+  FixedDate.UTC = RealDate.UTC;
+  FixedDate.parse = RealDate.parse;
+  FixedDate.prototype = RealDate.prototype;
+  window.Date = FixedDate;
+}
+
+const inClock = (x, y) => x >= CLOCK_BOX.left && x < CLOCK_BOX.right && y >= CLOCK_BOX.top && y < CLOCK_BOX.bottom;
+const inPointer = (x, y) => Math.abs(x - POINTER_AT[0] + 0.5) < POINTER_HALF && Math.abs(y - POINTER_AT[1] + 0.5) < POINTER_HALF;
+
+// Counts the key repeats that the browser sends, ahead of the page's own
+// listeners.
+function countRepeats() {
+  window.repeatsSeen = 0;
+  window.addEventListener('keydown', (event) => { if (event.repeat) window.repeatsSeen++; }, true);
+}
+
+async function openFixed() {
+  return openGame(browser, server.url, { before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countRepeats})()` });
+}
+
+// Polls the canvas until it matches want within the tolerance; fails with
+// the closest it came.
+async function waitForFrame(page, want, what, skip) {
+  let closest = null;
+  try {
+    return await waitFor(async () => {
+      const got = await frameOf(page);
+      const result = compareFrames(got, want, skip);
+      if (!closest || result.worst < closest.worst) closest = result;
+      return result.worst <= TOLERANCE ? got : null;
+    }, SETTLE_MS, what);
+  } catch (error) {
+    error.message += `; closest: ${closest.worst} levels at ${closest.where}, ${closest.differing} pixels differ`;
+    throw error;
+  }
+}
+
+// Started with the pointer where the desktop's was, at rest in level 1.
+async function restingGame() {
+  const page = await openFixed();
+  await startGame(page, ...POINTER_AT);
+  await pointAt(page, ...POINTER_AT);
+  await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');
+  return page;
+}
+
+// Presses key with count browser auto-repeats before its release.
+async function pressWithRepeats(page, key, count) {
+  await page.keyboard.down(key);
+  for (let i = 0; i < count; i++) {
+    const passes = await page.evaluate(() => window.zorvo.passes);
+    await page.keyboard.down(key); // held down again: a repeat
+    await waitFor(() => page.evaluate((n) => window.zorvo.passes > n, passes), 5000, 'a pass');
+  }
+  await page.keyboard.up(key);
+}
+
+function bodyBox(frame) {
+  let box = null;
+  for (let y = 0; y < FRAME_HEIGHT; y++) {
+    for (let x = 0; x < FRAME_WIDTH; x++) {
+      const i = (y * FRAME_WIDTH + x) * 3;
+      if (frame[i] === BODY_GREY[0] && frame[i + 1] === BODY_GREY[1] && frame[i + 2] === BODY_GREY[2]) {
+        box = box ? { left: Math.min(box.left, x), right: Math.max(box.right, x), top: Math.min(box.top, y), bottom: Math.max(box.bottom, y) }
+                  : { left: x, right: x, top: y, bottom: y };
+      }
+    }
+  }
+  return box && { ...box, centreX: (box.left + box.right) / 2 };
+}
+
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvo-web-'));
+  const frames = path.join(scratch, 'desktop');
+  fs.mkdirSync(frames);
+  execFileSync('python3', [
+    path.join(path.dirname(new URL(import.meta.url).pathname), 'desktop_frames.py'),
+    '--binary', env('ZORVO_BINARY'), '--source-dir', env('ZORVO_SOURCE_DIR'),
+    '--calendar', env('ZORVO_FIXED_CALENDAR'), '--first-flip', env('ZORVO_FIRST_FLIP'),
+    '--out', frames], { stdio: 'inherit', timeout: 120000 });
+  desktop = Object.fromEntries(['first', 'rest', 'overlay'].map((name) => [name, readPpm(path.join(frames, `${name}.ppm`)).rgb]));
+  server = await serve(env('ZORVO_WEB_DIR'));
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+test('the first and resting frames of level 1 match the desktop', async () => {
+  const page = await openFixed();
+  await page.evaluate(() => {
+    window.zorvo.afterPass = (count) => {
+      if (count === 1) window.firstFrame = window.grabFrame();
+    };
+  });
+  await startGame(page, ...POINTER_AT);
+  const first = Buffer.from(await page.evaluate(() => window.firstFrame), 'base64');
+  const result = compareFrames(first, desktop.first);
+  assert.ok(result.worst <= TOLERANCE, `first frame: ${JSON.stringify(result)}`);
+
+  await pointAt(page, ...POINTER_AT);
+  await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Escape opens and closes the overlay once per press, however long the key repeats', async () => {
+  const page = await restingGame();
+
+  await pressWithRepeats(page, 'Escape', 8);
+  await waitForFrame(page, desktop.overlay, 'the overlay shown as on the desktop', inClock);
+  await pressWithRepeats(page, 'Escape', 8);
+  await waitForFrame(page, desktop.rest, 'the overlay closed and level 1 back');
+  assert.equal(await page.evaluate(() => window.repeatsSeen), 16, 'the browser sent its repeats');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Save downloads screenshotN.bmp of the frozen frame, numbered within the visit', async () => {
+  const page = await restingGame();
+  const rest = await frameOf(page);
+  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+
+  await press(page, 'Escape');
+  await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
+  for (const name of ['screenshot1.bmp', 'screenshot2.bmp']) {
+    await clickAt(page, 320, BUTTONS.save);
+    const file = path.join(downloads, name);
+    await waitFor(() => fs.existsSync(file), SETTLE_MS, name);
+    const bmp = readBmp24(file);
+    assert.deepEqual([bmp.width, bmp.height], [FRAME_WIDTH, FRAME_HEIGHT]);
+    // The world as it stood when the overlay opened, without the pointer.
+    const result = compareFrames(bmp.rgb, rest, inPointer);
+    assert.equal(result.worst, 0, `${name}: ${JSON.stringify(result)}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Right rolls the body and carries it into level 2', async () => {
+  const page = await restingGame();
+  const start = bodyBox(await frameOf(page));
+  const title = (frame) => frame.subarray(40 * FRAME_WIDTH * 3, 80 * FRAME_WIDTH * 3);
+  const levelOneTitle = Buffer.from(title(desktop.rest));
+  let furthest = start.centreX;
+
+  await page.keyboard.down('ArrowRight');
+  await waitFor(async () => {
+    const frame = await frameOf(page);
+    const box = bodyBox(frame);
+    if (box && box.centreX > furthest) furthest = box.centreX;
+    // Carried from the right edge to the left one, on a screen with a story
+    // of its own.
+    return box && furthest > start.centreX + 100 && box.centreX < furthest - 300 &&
+           !title(frame).equals(levelOneTitle);
+  }, 30000, 'the body in level 2');
+  await page.keyboard.up('ArrowRight');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the music starts with the first gesture', async () => {
+  const page = await openFixed();
+  assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
+  await startGame(page, ...POINTER_AT);
+  await waitFor(() => page.evaluate(() => window.zorvo.musicPlaying()), SETTLE_MS, 'the music playing');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Exit stops the loop and the music and offers a new start', async () => {
+  const page = await restingGame();
+  await waitFor(() => page.evaluate(() => window.zorvo.musicPlaying()), SETTLE_MS, 'the music playing');
+  await press(page, 'Escape');
+  await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
+  await clickAt(page, 320, BUTTONS.exit);
+
+  await page.waitForFunction(() => window.zorvo.state === 'ended', { timeout: SETTLE_MS });
+  const passes = await page.evaluate(() => window.zorvo.passes);
+  // Still ended, and not one pass more, after as many animation frames again.
+  await page.evaluate(() => new Promise((done) => {
+    let frames = 30;
+    const next = () => (--frames ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
+  assert.equal(await page.evaluate(() => window.zorvo.passes), passes);
+  assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
+  assert.equal(await page.$eval('#ended', (cover) => !cover.hidden && cover.textContent.includes('ended')), true);
+
+  await page.click('#again');
+  await page.waitForFunction(() => window.zorvo && window.zorvo.state === 'ready', { timeout: 30000 });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the page scales the frame by whole factors, and down on a phone that it tells about the keyboard', async () => {
+  const cases = [
+    { viewport: { width: 1400, height: 1100 }, width: 1280, note: false },
+    { viewport: { width: 1000, height: 800 }, width: 640, note: false },
+    { viewport: { width: 2000, height: 1600 }, width: 1920, note: false },
+    { viewport: { width: 390, height: 844, hasTouch: true, isMobile: true }, width: null, note: true },
+  ];
+  for (const c of cases) {
+    const page = await openGame(browser, server.url, { viewport: c.viewport });
+    const shown = await page.evaluate(() => {
+      const frame = document.getElementById('frame');
+      const box = frame.getBoundingClientRect();
+      const note = document.querySelector('.keyboard-note');
+      return { width: box.width, height: box.height, right: box.right, rendering: getComputedStyle(frame).imageRendering,
+               note: getComputedStyle(note).display !== 'none' };
+    });
+    const label = JSON.stringify(c.viewport);
+    if (c.width) assert.equal(shown.width, c.width, label);
+    else assert.ok(shown.width < FRAME_WIDTH && shown.right <= c.viewport.width, `${label}: ${shown.width}`);
+    assert.equal(shown.width * FRAME_HEIGHT, shown.height * FRAME_WIDTH, label);
+    assert.equal(shown.rendering, 'pixelated', label);
+    assert.equal(shown.note, c.note, label);
+    await page.close();
+  }
+});
