@@ -22,8 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/game_main.h"
-#include "shell/input_state.h"
+#include "draw/shared_records.h"
 #include "world/controls_hint.h"
 #include "world/level_map.h"
 #include "world/motion.h"

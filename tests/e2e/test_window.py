@@ -75,7 +75,7 @@ class WindowTest(unittest.TestCase):
                                   "the line of controls gone after Right")
             # It stays gone, whatever the body does next.
             game.press("Left")
-            game.wait_passes(3)
+            game.wait_passes()
             self.assertEqual(game.capture().count(dark, HINT_BOX), 0)
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 

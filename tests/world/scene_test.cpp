@@ -178,7 +178,7 @@ TEST_F(SceneScreen, TheFirstScreenShowsTheControlsUntilThePlayerMoves)
             int x = 40 + 11 * static_cast<int>(i) + 5;
             Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(hint[i])), 5, 10) & 0xffffff;
             if (c.shown)
-                ASSERT_EQ(pixelAt(screen, x, 120), want) << "level " << c.level << ", character " << i;
+                ASSERT_EQ(rgbAt(screen, x, 120), want) << "level " << c.level << ", character " << i;
             else
                 ASSERT_TRUE(isWhite(x, 120)) << "level " << c.level << ", moved " << c.moved << ", character " << i;
         }
