@@ -455,10 +455,11 @@ class Game:
         wait_until(lambda: self.pointer() == (x, y), EXIT_TIMEOUT, "the pointer at (%d, %d)" % (x, y))
 
     def mouse_move_screen(self, x, y):
-        """Moves the pointer to screen pixel (x, y), wherever the window is."""
-        self._x("xdotool", "mousemove", str(x), str(y))
-
+        """Moves the pointer to screen pixel (x, y), wherever the window is.
+        The move is sent again until it holds: a game leaving fullscreen on
+        sdl12-compat may still warp the pointer back once its grab ends."""
         def there():
+            self._x("xdotool", "mousemove", str(x), str(y))
             out = self._x("xdotool", "getmouselocation", "--shell").stdout.decode()
             values = dict(line.split("=", 1) for line in out.split())
             return (int(values["X"]), int(values["Y"])) == (x, y)
