@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "content/level_play.h"
@@ -178,6 +181,9 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
         }
     }
 
+    // Places from which a way out was found, per level and side: a later
+    // search that reaches one of them has found its way too.
+    std::map<std::pair<int32_t, int32_t>, std::unordered_set<uint64_t>> known;
     int searches = 0;
     for (const PlayState &place : places)
     {
@@ -186,7 +192,8 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
             if (target < 1 || target > levelCount)
                 continue;
             restoreState(place);
-            Crossing way = searchWay({place}, crossingTo(place.level, target), searchAt(frameClock.fps, escapeBudget));
+            Crossing way = searchWay({place}, crossingTo(place.level, target), searchAt(frameClock.fps, escapeBudget),
+                                     &known[{place.level, target}]);
             searches++;
             EXPECT_TRUE(way.found) << "stuck at " << describe(place) << ": no way to level " << target;
         }
