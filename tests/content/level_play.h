@@ -268,7 +268,6 @@ struct Sighting
 
 struct Audit
 {
-    long states = 0;
     Sighting textCovered;
     Sighting pastTheEnd;
 };
@@ -282,7 +281,6 @@ inline Audit &audit()
 inline void noteState()
 {
     Audit &a = audit();
-    a.states++;
     auto sight = [](Sighting &s) {
         if (s.count++ == 0)
             s.first = captureState();
@@ -293,7 +291,7 @@ inline void noteState()
         sight(a.pastTheEnd);
 }
 
-// One step of the real game, looked at.
+// One step of play, looked at.
 inline void step()
 {
     advance();

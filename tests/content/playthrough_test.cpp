@@ -107,6 +107,34 @@ Journey travelForward(int32_t fps)
     return journey;
 }
 
+// The look at every state sees a body over a line of the story, the first
+// screen's line of controls included, and a body reaching into the last wall.
+TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
+{
+    const struct
+    {
+        int32_t level;
+        float x, y;
+        bool covers;
+    } bodies[] = {
+        {1, startX, startY, false}, // the start, under the line of controls
+        {1, 160, 80, true},         // 29 pixels under the line of controls
+        {1, 160, 80.5f, false},     // 30 pixels under it
+        {1, 300, 60, false},        // right of it
+        {4, 140, 95, true},         // under the end of "It hurts less, mostly."
+        {4, 150, 95, false},        // beyond it: 34 pixels off its corner
+        {13, 60, 40, true},         // on "Here, I settle."
+        {13, 60, 54, false},
+        {0, 60, 40, false},         // no level, no story
+    };
+    for (const auto &b : bodies)
+        EXPECT_EQ(coversText(b.level, b.x, b.y), b.covers) << b.level << " (" << b.x << ", " << b.y << ")";
+
+    EXPECT_FALSE(pastTheEnd(levelCount, static_cast<float>(endWallLeft - bodyRadius)));
+    EXPECT_TRUE(pastTheEnd(levelCount, static_cast<float>(endWallLeft - bodyRadius + 1)));
+    EXPECT_FALSE(pastTheEnd(levelCount - 1, 300));
+}
+
 class Playthrough : public testing::TestWithParam<int32_t>
 {
 protected:
