@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <cstdio>
 
+#include "draw/pixels.h"
 #include "draw/platform_services.h"
 #include "draw/shared_records.h"
 
@@ -19,17 +20,6 @@ constexpr int pointerCellSize = 96;  // pixels
 constexpr Uint8 keyRed = 0;
 constexpr Uint8 keyGreen = 255;
 constexpr Uint8 keyBlue = 255;
-
-SDL_Rect cell(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
 
 // Without a video mode there is no display format to convert to, and SDL's
 // conversions would read the missing video surface.
@@ -80,17 +70,17 @@ SDL_Surface *loadKeyedImage(const char *path)
 void fillOverlayCells()
 {
     for (int i = 0; i < fontCellCount; i++)
-        overlayAssets.fontCells[i] = cell(fontCellWidth * i, 0, fontCellWidth, fontCellHeight);
+        overlayAssets.fontCells[i] = sdlRect(fontCellWidth * i, 0, fontCellWidth, fontCellHeight);
     for (int row = 0; row < buttonRows; row++)
     {
         for (int column = 0; column < buttonColumns; column++)
         {
             overlayAssets.buttonCells[row][column] =
-                cell(buttonCellSize * column, buttonCellSize * row, buttonCellSize, buttonCellSize);
+                sdlRect(buttonCellSize * column, buttonCellSize * row, buttonCellSize, buttonCellSize);
         }
     }
     for (int i = 0; i < pointerCellCount; i++)
-        overlayAssets.pointerCells[i] = cell(pointerCellSize * i, 0, pointerCellSize, pointerCellSize);
+        overlayAssets.pointerCells[i] = sdlRect(pointerCellSize * i, 0, pointerCellSize, pointerCellSize);
 }
 
 void loadOverlayAssets()

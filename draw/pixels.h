@@ -72,4 +72,17 @@ bool surfaceIsWalkable(const SDL_Surface *surface);
 bool lockPixels(SDL_Surface *surface);
 void unlockPixels(SDL_Surface *surface);
 
+// A rectangle as SDL takes it: 16-bit signed x and y, 16-bit unsigned width
+// and height, each the low bits of the int given.
+inline SDL_Rect sdlRect(int x, int y, int w, int h)
+{
+    SDL_Rect r;
+
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
 #endif

@@ -13,10 +13,10 @@ namespace
 {
 
 constexpr int desktopShareTenths = 9; // the window takes at most 90% of the desktop each way
-constexpr int maxBytesPerPixel = 4;
+constexpr int maxBytesPerPixel = 4; // bytes
 // Rows that may stand unchanged inside one box: a few extra rows copied cost
 // less than another rectangle for SDL and the X server to handle.
-constexpr int boxGapRows = 16;
+constexpr int boxGapRows = 16;       // frame rows
 
 SDL_Surface *presentWindow;
 bool wholePresentDue;
@@ -79,20 +79,9 @@ int lastDifference(const uint8_t *a, const uint8_t *b, int bytes)
     return i;
 }
 
-SDL_Rect rect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
 SDL_Rect windowRect(const PresentView &view, const FrameBox &box)
 {
-    return rect(view.offsetX + box.left * view.scale, view.offsetY + box.top * view.scale,
+    return sdlRect(view.offsetX + box.left * view.scale, view.offsetY + box.top * view.scale,
                 (box.right - box.left + 1) * view.scale, (box.bottom - box.top + 1) * view.scale);
 }
 
@@ -121,10 +110,10 @@ void paintBorders(SDL_Surface *window, const PresentView &view)
     int below = view.offsetY + pictureHeight;
     int right = view.offsetX + pictureWidth;
     SDL_Rect borders[] = {
-        rect(0, 0, window->w, view.offsetY),
-        rect(0, below, window->w, window->h - below),
-        rect(0, view.offsetY, view.offsetX, pictureHeight),
-        rect(right, view.offsetY, window->w - right, pictureHeight),
+        sdlRect(0, 0, window->w, view.offsetY),
+        sdlRect(0, below, window->w, window->h - below),
+        sdlRect(0, view.offsetY, view.offsetX, pictureHeight),
+        sdlRect(right, view.offsetY, window->w - right, pictureHeight),
     };
 
     for (SDL_Rect &border : borders)

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "draw/font.h"
+#include "draw/pixels.h"
 #include "draw/polygon.h"
 #include "draw/shared_records.h"
 #include "world/controls_hint.h"
@@ -30,17 +31,6 @@ constexpr Uint8 bodyGrey = 175;
 // byte as opacity, so there the alpha mask is added to keep the wall solid.
 constexpr Uint32 wallPixel = 0;
 
-SDL_Rect screenRect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
 } // namespace
 
 int worldToScreen(float v)
@@ -50,7 +40,7 @@ int worldToScreen(float v)
 
 void drawScene()
 {
-    SDL_Rect background = screenRect(0, 0, screenWidth, screenHeight);
+    SDL_Rect background = sdlRect(0, 0, screenWidth, screenHeight);
 
     SDL_FillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
 
@@ -70,7 +60,7 @@ void drawScene()
     for (int i = 0; i < levelGeometry.count; i++)
     {
         const LevelRect &r = *levelGeometry.rects[i];
-        SDL_Rect wall = screenRect(worldToScreen(r.x), worldToScreen(r.y),
+        SDL_Rect wall = sdlRect(worldToScreen(r.x), worldToScreen(r.y),
                                    worldToScreen(r.w), worldToScreen(r.h));
 
         SDL_FillRect(screen, &wall, wallPixel | screen->format->Amask);

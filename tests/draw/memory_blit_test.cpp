@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,16 +51,41 @@ SDL_Surface *pattern(int w, int h, Uint32 amask, Uint32 seed)
     return s;
 }
 
+// Classic SDL's blends are the ones the browser build copies, so there the
+// two pictures agree to the bit. sdl12-compat hands the blend to SDL 2, which
+// rounds a share differently (at most 2 levels a channel) and fills the unused
+// top byte; there only the colours are compared, within that rounding.
+int channelTolerance()
+{
+    return onSdl12Compat() ? 2 : 0;
+}
+
+bool samePixel(Uint32 a, Uint32 b, int tolerance)
+{
+    if (tolerance == 0)
+        return a == b;
+    for (int shift : {0, 8, 16})
+    {
+        int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance)
+            return false;
+    }
+    return true;
+}
+
 std::string firstDifference(SDL_Surface *a, SDL_Surface *b)
 {
+    const int tolerance = channelTolerance();
+
     for (int y = 0; y < a->h; y++)
     {
         for (int x = 0; x < a->w; x++)
         {
-            if (at(a, x, y) != at(b, x, y))
+            if (!samePixel(at(a, x, y), at(b, x, y), tolerance))
             {
-                char text[96];
-                snprintf(text, sizeof text, "(%d, %d): %08x, SDL %08x", x, y, at(a, x, y), at(b, x, y));
+                char text[128];
+                snprintf(text, sizeof text, "(%d, %d): %08x, SDL %08x (within %d a channel)", x, y,
+                         at(a, x, y), at(b, x, y), tolerance);
                 return text;
             }
         }

@@ -168,9 +168,11 @@ def run_session(game):
     wait_until(lambda: body_centre_x(game.capture()) is not None, START_TIMEOUT, "the first frame")
     log("window up, the body drawn")
 
-    for level in (1, 2):
-        roll_to_next_level(game, level)
-        log("rolled from level %d into level %d" % (level, level + 1))
+    # Held Right crosses the first screen only: from the second on, each
+    # screen asks for a run-up or a timed jump that this pilot does not make.
+    # One crossing still frees one level's walls and builds the next.
+    roll_to_next_level(game, 1)
+    log("rolled from level 1 into level 2")
 
     menu = open_menu(game)
     log("overlay open")
@@ -182,8 +184,12 @@ def run_session(game):
 
     click_until(game, BUTTON_X, RESUME_Y, lambda: menu_region(game.capture()) != menu_region(menu),
                 "the overlay to close")
-    resumed = still_picture(game, lambda shot: body_centre_x(shot) is not None
-                            and not menu_is_open(shot, menu))
+    # The body need not be at rest here: any move after resuming shows the
+    # world runs again, and a body still settling under valgrind's slow
+    # passes would keep a still picture away for minutes.
+    resumed = wait_until(lambda: (lambda shot: shot if body_centre_x(shot) is not None
+                                  and not menu_is_open(shot, menu) else None)(game.capture()),
+                         STEP_TIMEOUT, "the scene back after resuming")
     # Back the way it came: the way ahead may be a wall.
     start_x = body_centre_x(resumed)
     game.key_down("Left")
