@@ -220,15 +220,28 @@ inline std::vector<TextBox> textBoxesOf(int32_t level)
 
 inline bool coversText(int32_t level, float x, float y)
 {
-    static std::vector<TextBox> boxes[levelCount + 1];
+    struct Story
+    {
+        std::vector<TextBox> boxes;
+        double clearBelow = 0; // world units: a centre lower than this covers nothing
+    };
+    static std::vector<Story> stories(levelCount + 1);
     if (level < 1 || level > levelCount)
         return false;
-    if (boxes[level].empty())
-        boxes[level] = textBoxesOf(level);
+    Story &story = stories[level];
+    if (story.boxes.empty())
+    {
+        story.boxes = textBoxesOf(level);
+        for (const TextBox &b : story.boxes)
+            story.clearBelow = std::max(story.clearBelow, (b.bottom + drawnRadius) / 2 + 1);
+    }
+    // Nearly every state of play is far below the story.
+    if (y > story.clearBelow)
+        return false;
 
     double cx = worldToScreen(x);
     double cy = worldToScreen(y);
-    for (const TextBox &b : boxes[level])
+    for (const TextBox &b : story.boxes)
     {
         double dx = cx - std::clamp(cx, static_cast<double>(b.left), static_cast<double>(b.right));
         double dy = cy - std::clamp(cy, static_cast<double>(b.top), static_cast<double>(b.bottom));
@@ -255,7 +268,6 @@ struct Sighting
 
 struct Audit
 {
-    long states = 0;
     Sighting textCovered;
     Sighting pastTheEnd;
 };
@@ -269,7 +281,6 @@ inline Audit &audit()
 inline void noteState()
 {
     Audit &a = audit();
-    a.states++;
     auto sight = [](Sighting &s) {
         if (s.count++ == 0)
             s.first = captureState();
@@ -280,7 +291,7 @@ inline void noteState()
         sight(a.pastTheEnd);
 }
 
-// One step of the real game, looked at.
+// One step of play, looked at.
 inline void step()
 {
     advance();
@@ -541,13 +552,16 @@ inline uint64_t cellKey(const PlayState &s, const Cells &cells)
 }
 
 // Best-first search over held inputs from the starts (all in one level)
-// until the goal is reached. Every trial runs the real updatePlayer; a path
-// that enters any level but the start's and the goal's is dropped. With a
-// greed of 1 the estimate never overrates what is left (no step carries the
-// body further than longestStep), and a cell reached again more quickly is
-// searched again, so the first path found is the quickest the cells tell
-// apart. On success the game is left in the state that reached the goal.
-inline Crossing searchWay(const std::vector<PlayState> &starts, const Goal &goal, const SearchSettings &settings)
+// until the goal is reached. Every trial runs the game's motion; a path that
+// enters any level but the start's and the goal's is dropped. With a greed
+// of 1 the estimate never overrates what is left (see SidewaysDistance), and
+// a cell reached again more quickly is searched again, so the first path
+// found is the quickest the cells tell apart. With `known`, the cells from
+// which an earlier search reached the same goal, reaching one of them counts
+// as reaching the goal, and the cells of the path found are added to it. On
+// success the game is left in the state at the end of the path.
+inline Crossing searchWay(const std::vector<PlayState> &starts, const Goal &goal, const SearchSettings &settings,
+                          std::unordered_set<uint64_t> *known = nullptr)
 {
     struct Node
     {
@@ -570,9 +584,30 @@ inline Crossing searchWay(const std::vector<PlayState> &starts, const Goal &goal
     std::unordered_map<uint64_t, int> fastest; // steps to each cell seen
     Crossing result;
 
+    // The path to node `index`, then a last hold of `last` steps.
+    auto finish = [&](int index, Window last, int steps) {
+        result.found = true;
+        result.steps = steps;
+        if (last.steps > 0)
+            result.tape.push_back(last);
+        int i = index;
+        for (; nodes[i].parent >= 0; i = nodes[i].parent)
+        {
+            result.tape.insert(result.tape.begin(), nodes[i].window);
+            if (known)
+                known->insert(cellOf(nodes[i].state));
+        }
+        result.startIndex = -1 - nodes[i].parent;
+        if (known)
+            known->insert(cellOf(nodes[i].state));
+        return result;
+    };
+
     for (size_t i = 0; i < starts.size(); i++)
     {
         nodes.push_back({starts[i], -1 - static_cast<int>(i), {{Roll::None, false}, 0}, 0});
+        if (known && known->count(cellOf(starts[i])))
+            return finish(static_cast<int>(i), {{Roll::None, false}, 0}, 0);
         fastest.emplace(cellOf(starts[i]), 0);
         open.push({settings.greed * remaining(starts[i]) / longestStep, static_cast<int>(i)});
     }
@@ -589,21 +624,11 @@ inline Crossing searchWay(const std::vector<PlayState> &starts, const Goal &goal
         {
             restoreState(from.state);
             holdInputs(hold);
-            int k = 1;
-            for (; k <= settings.windowSteps; k++)
+            for (int k = 1; k <= settings.windowSteps; k++)
             {
                 step();
                 if (reached(goal))
-                {
-                    result.found = true;
-                    result.steps = from.steps + k;
-                    result.tape.push_back({hold, k});
-                    int i = index;
-                    for (; nodes[i].parent >= 0; i = nodes[i].parent)
-                        result.tape.insert(result.tape.begin(), nodes[i].window);
-                    result.startIndex = -1 - nodes[i].parent;
-                    return result;
-                }
+                    return finish(index, {hold, k}, from.steps + k);
                 if (levelGeometry.level != home)
                     break;
             }
@@ -621,17 +646,14 @@ inline Crossing searchWay(const std::vector<PlayState> &starts, const Goal &goal
             }
             double estimate = steps * scale + settings.greed * remaining(reachedState) / longestStep;
             nodes.push_back({reachedState, index, {hold, settings.windowSteps}, steps});
+            if (known && known->count(seen.first->first))
+                return finish(static_cast<int>(nodes.size()) - 1, {{Roll::None, false}, 0}, steps);
             open.push({estimate, static_cast<int>(nodes.size()) - 1});
         }
     }
     result.exhausted = open.empty();
     restoreState(starts.front());
     return result;
-}
-
-inline Crossing searchCrossing(const PlayState &start, int32_t target, int windowSteps, int maxExpanded)
-{
-    return searchWay({start}, crossingTo(start.level, target), {windowSteps, maxExpanded, 2});
 }
 
 // Everything the searching player can reach from a state, across levels:

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "content/level_play.h"
@@ -104,6 +107,34 @@ Journey travelForward(int32_t fps)
     return journey;
 }
 
+// The look at every state sees a body over a line of the story, the first
+// screen's line of controls included, and a body reaching into the last wall.
+TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
+{
+    const struct
+    {
+        int32_t level;
+        float x, y;
+        bool covers;
+    } bodies[] = {
+        {1, startX, startY, false}, // the start, under the line of controls
+        {1, 160, 80, true},         // 29 pixels under the line of controls
+        {1, 160, 80.5f, false},     // 30 pixels under it
+        {1, 300, 60, false},        // right of it
+        {4, 140, 95, true},         // under the end of "It hurts less, mostly."
+        {4, 150, 95, false},        // beyond it: 34 pixels off its corner
+        {13, 60, 40, true},         // on "Here, I settle."
+        {13, 60, 54, false},
+        {0, 60, 40, false},         // no level, no story
+    };
+    for (const auto &b : bodies)
+        EXPECT_EQ(coversText(b.level, b.x, b.y), b.covers) << b.level << " (" << b.x << ", " << b.y << ")";
+
+    EXPECT_FALSE(pastTheEnd(levelCount, static_cast<float>(endWallLeft - bodyRadius)));
+    EXPECT_TRUE(pastTheEnd(levelCount, static_cast<float>(endWallLeft - bodyRadius + 1)));
+    EXPECT_FALSE(pastTheEnd(levelCount - 1, 300));
+}
+
 class Playthrough : public testing::TestWithParam<int32_t>
 {
 protected:
@@ -178,6 +209,9 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
         }
     }
 
+    // Places from which a way out was found, per level and side: a later
+    // search that reaches one of them has found its way too.
+    std::map<std::pair<int32_t, int32_t>, std::unordered_set<uint64_t>> known;
     int searches = 0;
     for (const PlayState &place : places)
     {
@@ -186,7 +220,8 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
             if (target < 1 || target > levelCount)
                 continue;
             restoreState(place);
-            Crossing way = searchWay({place}, crossingTo(place.level, target), searchAt(frameClock.fps, escapeBudget));
+            Crossing way = searchWay({place}, crossingTo(place.level, target), searchAt(frameClock.fps, escapeBudget),
+                                     &known[{place.level, target}]);
             searches++;
             EXPECT_TRUE(way.found) << "stuck at " << describe(place) << ": no way to level " << target;
         }
