@@ -189,7 +189,7 @@ test('Save downloads screenshotN.bmp of the frozen frame, numbered within the vi
   await page.close();
 });
 
-test('Right rolls the body and carries it into level 2', async () => {
+test('Right rolls the body, Space hops it over the step, and it reaches level 2', async () => {
   const page = await restingGame();
   const start = bodyBox(await frameOf(page));
   const title = (frame) => frame.subarray(40 * FRAME_WIDTH * 3, 80 * FRAME_WIDTH * 3);
@@ -200,7 +200,10 @@ test('Right rolls the body and carries it into level 2', async () => {
   await waitFor(async () => {
     const frame = await frameOf(page);
     const box = bodyBox(frame);
+    // Level 1 has a step too high to roll up: a body that has stopped
+    // gaining ground jumps.
     if (box && box.centreX > furthest) furthest = box.centreX;
+    else if (box) await press(page, 'Space');
     // Carried from the right edge to the left one, on a screen with a story
     // of its own.
     return box && furthest > start.centreX + 100 && box.centreX < furthest - 300 &&
