@@ -121,21 +121,31 @@ def fullscreen_frame(game):
     return frame
 
 
-def still_fullscreen_frame(game):
-    """The fullscreen frame once two looks in a row find the same one, the
-    pointer over the border, where it counts as outside the frame."""
+def fullscreen_shown(game):
+    """Waits for the fullscreen window, then parks the pointer over its
+    border, where it counts as outside the frame."""
     wait_until(lambda: game.window_geometry()[2:] == (1920, 1080), SETTLE_TIMEOUT,
                "the fullscreen window")
     x, y, _, _ = game.window_geometry()
     game.mouse_move_screen(x + OVER_BORDER[0], y + OVER_BORDER[1])
-    previous = [None]
 
-    def look():
-        frame = fullscreen_frame(game)
-        same = frame is not None and previous[0] is not None and not frame.differs(previous[0])
-        previous[0] = frame
-        return frame if same else None
-    return wait_until(look, SETTLE_TIMEOUT, "a still fullscreen picture")
+
+def plain_problem(frame, pointer=False):
+    """Why frame is not the plain picture, or None when it is; with pointer,
+    it may differ inside one square the size of the drawn pointer."""
+    if frame is None:
+        return "not made of uniform 2 x 2 blocks"
+    plain = PlainPicture.get()
+    differing = [(i // 3 % FRAME[0], i // 3 // FRAME[0]) for i in range(0, len(plain.data), 3)
+                 if frame.data[i:i + 3] != plain.data[i:i + 3]]
+    if not differing:
+        return None
+    xs = [x for x, _ in differing]
+    ys = [y for _, y in differing]
+    if pointer and max(xs) - min(xs) < POINTER_SIZE and max(ys) - min(ys) < POINTER_SIZE:
+        return None
+    return "%d frame pixels unlike the plain picture, within (%d, %d)-(%d, %d)%s" % (
+        len(differing), min(xs), min(ys), max(xs), max(ys), " beyond the pointer" if pointer else "")
 
 
 def button_rows(shot):
@@ -159,19 +169,26 @@ def overlay_open(game):
 
 class ScaledWindowTest(unittest.TestCase):
     def assert_plain(self, frame, what, pointer=False):
-        """frame is the plain picture; with pointer, except inside one
-        square the size of the drawn pointer."""
-        self.assertIsNotNone(frame, what + ": not made of uniform 2 x 2 blocks")
-        plain = PlainPicture.get()
-        differing = [(i // 3 % FRAME[0], i // 3 // FRAME[0]) for i in range(0, len(plain.data), 3)
-                     if frame.data[i:i + 3] != plain.data[i:i + 3]]
-        if pointer and differing:
-            xs = [x for x, _ in differing]
-            ys = [y for _, y in differing]
-            self.assertLessEqual((max(xs) - min(xs), max(ys) - min(ys)), (POINTER_SIZE - 1, POINTER_SIZE - 1),
-                                 what + ": frame pixels unlike the plain picture beyond the pointer")
-        else:
-            self.assertEqual(len(differing), 0, what + ": frame pixels unlike the plain picture")
+        """frame is the plain picture (see plain_problem)."""
+        problem = plain_problem(frame, pointer)
+        self.assertIsNone(problem, "%s: %s" % (what, problem))
+
+    def assert_comes_plain(self, grab, what, pointer=False):
+        """grab() gives the plain picture within the settling time. After a
+        display change the new window shows black until the game's next
+        present reaches it, which on a busy machine can outlast several
+        looks alike, so no still picture decides: the last look is the one
+        judged."""
+        last = [None]
+
+        def look():
+            last[0] = grab()
+            return plain_problem(last[0], pointer) is None
+        try:
+            wait_until(look, SETTLE_TIMEOUT, what)
+        except harness.HarnessError:
+            pass
+        self.assert_plain(last[0], what, pointer)
 
     def test_window_is_1280_by_960_in_2x2_blocks_and_scale_1_is_the_plain_picture(self):
         with Game(screen=FULL_HD) as game:
@@ -187,7 +204,8 @@ class ScaledWindowTest(unittest.TestCase):
     def test_fullscreen_centres_the_frame_at_320_60_with_black_borders(self):
         with Game(screen=FULL_HD, args=["--fullscreen"]) as game:
             game.wait_for_window()
-            self.assert_plain(still_fullscreen_frame(game), "fullscreen")
+            fullscreen_shown(game)
+            self.assert_comes_plain(lambda: fullscreen_frame(game), "fullscreen")
             self.assertEqual(game.terminate(), 0, game.stderr_text())
 
     def test_f11_and_alt_enter_go_to_fullscreen_and_back(self):
@@ -196,18 +214,18 @@ class ScaledWindowTest(unittest.TestCase):
                 resting(game, FULL_HD)
                 for step in ("fullscreen", "window"):
                     hold(game, *keys)
-                    if step == "fullscreen":
-                        frame = still_fullscreen_frame(game)
-                    else:
-                        wait_until(lambda: game.window_geometry()[2:] == (1280, 960), SETTLE_TIMEOUT,
-                                   "the 1280 x 960 window back")
-                        game.mouse_move_screen(*PARKED[FULL_HD])
-                        frame = blocks(game.still_picture(timeout=SETTLE_TIMEOUT), (0, 0), SCALE)
                     # The keys reached neither the player nor the overlay.
                     # sdl12-compat's fullscreen mouse is relative and follows
                     # no pointer that xdotool moves: its drawn pointer may
                     # stay where it was, inside the frame.
-                    self.assert_plain(frame, step, pointer=step == "fullscreen")
+                    if step == "fullscreen":
+                        fullscreen_shown(game)
+                        self.assert_comes_plain(lambda: fullscreen_frame(game), step, pointer=True)
+                    else:
+                        wait_until(lambda: game.window_geometry()[2:] == (1280, 960), SETTLE_TIMEOUT,
+                                   "the 1280 x 960 window back")
+                        game.mouse_move_screen(*PARKED[FULL_HD])
+                        self.assert_comes_plain(lambda: blocks(game.capture(), (0, 0), SCALE), step)
                 self.assertEqual(game.terminate(), 0, game.stderr_text())
 
     def test_save_clicked_at_its_scaled_place_writes_the_640_by_480_frame(self):
