@@ -11,13 +11,12 @@
 #include <cstdio>
 
 #include "shell/game_main.h"
+#include "shell/present.h"
 #include "shell/services_web.h"
 
 namespace
 {
 
-constexpr int frameWidth = 640;  // pixels
-constexpr int frameHeight = 480; // pixels
 constexpr double slotMs = 16;    // one pass of the loop, as on the desktop
 // An animation frame this much before a pass is due still runs it, so that a
 // 60 Hz display runs a pass in every frame and faster ones about every 16 ms.
@@ -38,6 +37,9 @@ EM_JS(void, installPageHooks, (), {
     // Entering alone gives no position: the pointer shows from the first move.
     canvas.addEventListener('mousemove', function() { Module['pointerIn'] = true; });
     canvas.addEventListener('mouseleave', function() { Module['pointerIn'] = false; });
+    // A browser that drops the canvas's context hands it back blank.
+    Module['canvasBlank'] = true;
+    canvas.addEventListener('contextrestored', function() { Module['canvasBlank'] = true; });
     Module['musicPlaying'] = function() {
         var music = SDL.music.audio;
         return !!(music && music.webAudioNode && !music.paused &&
@@ -45,11 +47,20 @@ EM_JS(void, installPageHooks, (), {
     };
 });
 
-// The whole frame onto the page's canvas in one step, straight from the
-// program's memory (a view of it, made afresh in case the memory has grown).
-EM_JS(void, showFrame, (const uint8_t *pixels, int width, int height), {
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Module['canvas'].getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+// Whether the canvas lost what it showed since the last call.
+EM_JS(int, takeCanvasBlank, (), {
+    var blank = Module['canvasBlank'];
+    Module['canvasBlank'] = false;
+    return blank ? 1 : 0;
+});
+
+// One box of the frame onto the page's canvas, straight from the program's
+// memory (a view of it, made afresh in case the memory has grown).
+EM_JS(void, showFrameBox, (const uint8_t *pixels, int frameWidth, int frameHeight,
+                           int left, int top, int width, int height), {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, frameWidth * frameHeight * 4);
+    Module['canvas'].getContext('2d').putImageData(new ImageData(bytes, frameWidth, frameHeight), 0, 0,
+                                                   left, top, width, height);
 });
 
 EM_JS(void, reportPass, (int count, double ms), {
@@ -101,7 +112,16 @@ bool openDisplay()
 
 void presentFrame()
 {
-    showFrame(static_cast<const uint8_t *>(screen->pixels), screen->w, screen->h);
+    // The canvas keeps what it was given: only what changed goes onto it.
+    FrameBox boxes[maxPresentBoxes];
+    int count = takeChangedBoxes(takeCanvasBlank() != 0, boxes);
+
+    for (int i = 0; i < count; i++)
+    {
+        const FrameBox &box = boxes[i];
+        showFrameBox(static_cast<const uint8_t *>(screen->pixels), frameWidth, frameHeight, box.left, box.top,
+                     box.right - box.left + 1, box.bottom - box.top + 1);
+    }
 }
 
 void runMainLoop()

@@ -278,35 +278,43 @@ void requestFullPresent()
     wholePresentDue = true;
 }
 
+int takeChangedBoxes(bool whole, FrameBox *boxes)
+{
+    int bytes = screen->format->BytesPerPixel;
+    int count = 1;
+
+    if (whole)
+        boxes[0] = FrameBox{0, 0, frameWidth - 1, frameHeight - 1};
+    else
+        count = findChangedBoxes(static_cast<const uint8_t *>(screen->pixels), screen->pitch, shownFrame,
+                                 frameWidth * bytes, frameWidth, frameHeight, bytes, boxes, maxPresentBoxes);
+    for (int i = 0; i < count; i++)
+        rememberShown(screen, boxes[i]);
+    return count;
+}
+
 int presentChanges()
 {
     if (!presentWindow)
         return 0;
-
-    const FrameBox wholeFrame = {0, 0, frameWidth - 1, frameHeight - 1};
-    int bytes = screen->format->BytesPerPixel;
-    FrameBox boxes[maxPresentBoxes];
-    int count = 1;
-
     if (wholePresentDue)
-    {
-        boxes[0] = wholeFrame;
         paintBorders(presentWindow, presentView);
-    }
-    else
-        count = findChangedBoxes(static_cast<const uint8_t *>(screen->pixels), screen->pitch, shownFrame,
-                                 frameWidth * bytes, frameWidth, frameHeight, bytes, boxes, maxPresentBoxes);
-    if (count == 0 || !lockPixels(presentWindow))
+    // Locked before the boxes are taken: what is taken counts as shown.
+    if (!lockPixels(presentWindow))
         return 0;
 
+    FrameBox boxes[maxPresentBoxes];
+    int count = takeChangedBoxes(wholePresentDue, boxes);
     SDL_Rect rects[maxPresentBoxes];
+
     for (int i = 0; i < count; i++)
     {
         copyScaled(screen, presentWindow, presentView, boxes[i]);
-        rememberShown(screen, boxes[i]);
         rects[i] = windowRect(presentView, boxes[i]);
     }
     unlockPixels(presentWindow);
+    if (count == 0)
+        return 0;
     if (wholePresentDue)
     {
         // Borders included: an uncovered window needs them back as well.

@@ -58,6 +58,12 @@ constexpr int maxPresentBoxes = 8;
 int findChangedBoxes(const uint8_t *frame, int framePitch, const uint8_t *shown, int shownPitch,
                      int width, int height, int bytesPerPixel, FrameBox *boxes, int maxBoxes);
 
+// The boxes of `screen` that changed since the last call (the whole frame
+// when whole is set, as for a display that kept nothing), each remembered as
+// shown from now on. The caller must show every box it is given; 0 when the
+// frame is unchanged. boxes holds maxPresentBoxes.
+int takeChangedBoxes(bool whole, FrameBox *boxes);
+
 // Copies one box of frame into window, scaled and placed by view. Both
 // surfaces have the same pixel format; the window is big enough for the view.
 void copyScaled(const SDL_Surface *frame, SDL_Surface *window, const PresentView &view,

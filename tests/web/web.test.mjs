@@ -214,6 +214,45 @@ test('Right rolls the body, Space hops it over the step, and it reaches level 2'
   await page.close();
 });
 
+// Counts what goes onto the canvas, ahead of the page's own script.
+function countPuts() {
+  window.putsSeen = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.putsSeen++;
+    return put.apply(this, args);
+  };
+}
+
+test('a frame at rest is not put on the canvas again, and a canvas handed back blank gets it back', async () => {
+  const page = await openGame(browser, server.url, {
+    before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countPuts})()`,
+  });
+  await startGame(page, ...POINTER_AT);
+  await pointAt(page, ...POINTER_AT);
+  await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');
+  // Once the last change is on the canvas, nothing more goes there.
+  const passes = async () => page.evaluate(() => window.zorvo.passes);
+  const puts = async () => page.evaluate(() => window.putsSeen);
+  let seen = await puts();
+  let since = await passes();
+  await waitFor(async () => {
+    const now = await puts();
+    if (now !== seen) [seen, since] = [now, await passes()];
+    return (await passes()) - since >= 60;
+  }, SETTLE_MS, '60 passes with nothing put on the canvas');
+
+  // As the browser does when it restores a dropped context.
+  await page.evaluate(() => {
+    const canvas = document.getElementById('frame');
+    canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
+    canvas.dispatchEvent(new Event('contextrestored'));
+  });
+  await waitForFrame(page, desktop.rest, 'level 1 back on the blanked canvas');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the music starts with the first gesture', async () => {
   const page = await openFixed();
   assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
