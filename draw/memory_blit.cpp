@@ -97,14 +97,15 @@ void copyRuns(const uint32_t *__restrict s, uint32_t *__restrict d, const std::v
 
 void blendEachPixel(const uint32_t *__restrict s, uint32_t *__restrict d, int width)
 {
-    // The destination keeps its own top byte.
+    // The destination keeps its own top byte. A whole share counts as 256,
+    // for which the blend gives the source's colour exactly (and a share of
+    // 0 the destination's), so the loop has no branch and runs in vector
+    // lanes.
     for (int x = 0; x < width; x++)
     {
         uint32_t alpha = s[x] >> 24;
-        if (alpha == opaque)
-            d[x] = (s[x] & ~alphaMask) | (d[x] & alphaMask);
-        else if (alpha)
-            d[x] = blendPixel(s[x], d[x], alpha) | (d[x] & alphaMask);
+        alpha += static_cast<uint32_t>(alpha == opaque);
+        d[x] = blendPixel(s[x], d[x], alpha) | (d[x] & alphaMask);
     }
 }
 

@@ -55,12 +55,21 @@ EM_JS(int, takeCanvasBlank, (), {
 });
 
 // One box of the frame onto the page's canvas, straight from the program's
-// memory (a view of it, made afresh in case the memory has grown).
+// memory. The view of that memory is kept from pass to pass, as garbage made
+// in every pass would cost collections; it is made afresh when the memory
+// has grown and so moved.
 EM_JS(void, showFrameBox, (const uint8_t *pixels, int frameWidth, int frameHeight,
                            int left, int top, int width, int height), {
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, frameWidth * frameHeight * 4);
-    Module['canvas'].getContext('2d').putImageData(new ImageData(bytes, frameWidth, frameHeight), 0, 0,
-                                                   left, top, width, height);
+    var shown = Module['shownFrame'];
+    if (!shown || shown.pixels !== pixels || shown.buffer !== HEAPU8.buffer) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, frameWidth * frameHeight * 4);
+        shown = Module['shownFrame'] = {
+            pixels: pixels, buffer: HEAPU8.buffer,
+            image: new ImageData(bytes, frameWidth, frameHeight),
+            context: Module['canvas'].getContext('2d')
+        };
+    }
+    shown.context.putImageData(shown.image, 0, 0, left, top, width, height);
 });
 
 EM_JS(void, reportPass, (int count, double ms), {
