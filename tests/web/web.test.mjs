@@ -262,6 +262,31 @@ test('the music starts with the first gesture', async () => {
   await page.close();
 });
 
+// Takes the track out of the page's files at the click that starts the
+// game, ahead of the page's own listener.
+function removeTrack() {
+  window.addEventListener('pointerdown', () => {
+    window.trackRemoved = FS.analyzePath('/Media/Game/Ethereal Winds.ogg').exists;
+    FS.unlink('/Media/Game/Ethereal Winds.ogg');
+  }, { capture: true, once: true });
+}
+
+test('a missing track leaves the game playing in silence', async () => {
+  const page = await openGame(browser, server.url, {
+    before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${removeTrack})()`,
+  });
+  await startGame(page, ...POINTER_AT);
+  assert.equal(await page.evaluate(() => window.trackRemoved), true, 'the track was there to remove');
+  await pointAt(page, ...POINTER_AT);
+  await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');
+  await press(page, 'Escape');
+  await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
+  assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
+  assert.equal(await page.evaluate(() => window.zorvo.state), 'running');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('Exit stops the loop and the music and offers a new start', async () => {
   const page = await restingGame();
   await waitFor(() => page.evaluate(() => window.zorvo.musicPlaying()), SETTLE_MS, 'the music playing');
