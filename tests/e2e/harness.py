@@ -36,7 +36,7 @@ Game(...) options:
                 default SCREEN (1024 x 768) gives a 640 x 480 window
 
 Other calls: game.window_name(), game.window_size(), game.window_geometry(),
-game.pointer(), game.mouse_move_screen(x, y), game.still_picture(),
+game.pointer(), game.mouse_move_screen(x, y),
 game.is_running(), game.wait_exit(timeout), game.exit_status,
 game.sdl_library(), game.stderr_text(), game.loop_wakeups(), game.sleeps(),
 game.wait_passes(n), game.wait_for_still_picture(part), game.capture_screen(),
@@ -532,19 +532,6 @@ class Game:
             second = self.capture()
             return second if part(second) == part(first) else None
         return wait_until(look, timeout, what)
-
-    def still_picture(self, capture=None, timeout=EXIT_TIMEOUT):
-        """The next capture (by default of the window) that equals the one
-        before it."""
-        capture = capture or self.capture
-        previous = [capture()]
-
-        def look():
-            shot = capture()
-            same = not shot.differs(previous[0])
-            previous[0] = shot
-            return shot if same else None
-        return wait_until(look, timeout, "a still picture")
 
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):
         """Captures until predicate(image) holds; returns that image."""

@@ -82,10 +82,17 @@ def hold(game, *keys):
 
 
 def resting(game, screen):
-    """The game's window at rest with the pointer parked off it."""
+    """The game's window at rest with the pointer parked off it. Until the
+    game's first present the window is flat black, which holds still as
+    well as a picture at rest does, so only a painted picture counts."""
     game.wait_for_window()
     game.mouse_move_screen(*PARKED[screen])
-    return game.still_picture(timeout=SETTLE_TIMEOUT)
+
+    def painted_and_still():
+        shot = game.wait_for_still_picture(timeout=SETTLE_TIMEOUT)
+        flat = shot.data == shot.data[:3] * (shot.width * shot.height)
+        return None if flat else shot
+    return wait_until(painted_and_still, SETTLE_TIMEOUT, "the game's picture at rest")
 
 
 class PlainPicture:
