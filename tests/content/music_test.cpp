@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -118,13 +119,14 @@ int atGameVolume(int sample)
     return sample * gameVolume / mixerFullVolume;
 }
 
-Samples readRecording(const std::string &path)
+// The recording's first `upTo` bytes (by default all of it) as samples.
+Samples readRecording(const std::string &path, size_t upTo = SIZE_MAX)
 {
     Samples recording;
     std::string bytes = readFile(path);
 
     // The writer may be half-way through a frame; keep whole frames only.
-    bytes.resize(bytes.size() / frameBytes * frameBytes);
+    bytes.resize(std::min(bytes.size(), upTo) / frameBytes * frameBytes);
     recording.data.resize(bytes.size() / 2);
     memcpy(recording.data.data(), bytes.data(), bytes.size());
     return recording;
@@ -372,9 +374,13 @@ TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
     ASSERT_GT(game.pid, 0);
     // A whole pass and a little more, so the recording crosses the loop point.
     ASSERT_TRUE(waitForRecording(game.pid, rawPath, stride * (track.frames() + playedPastLoop) + alignSearchFrames));
+    // What the writer adds once the game is told to stop is no part of the
+    // music: SDL 2's writer may still write a buffer of silence after the
+    // music halts.
+    size_t recorded = static_cast<size_t>(fileSize(rawPath));
     ASSERT_TRUE(stopGame(game));
 
-    Samples heard = trackFrames(readRecording(rawPath), track, stride);
+    Samples heard = trackFrames(readRecording(rawPath, recorded), track, stride);
     int64_t played = heard.frames();
     ASSERT_GE(played, track.frames() + playedPastLoop) << path;
 
