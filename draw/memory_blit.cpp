@@ -157,8 +157,18 @@ void fillPixels(const PixelRows &dest, const Area *rect, const Area &clip, uint3
     int right = std::min(r.x + r.w, clip.x + clip.w);
     int bottom = std::min(r.y + r.h, clip.y + clip.h);
 
+    // A colour whose four bytes are alike, as white is, fills byte by byte:
+    // one bulk fill of memory a row.
+    const uint32_t low = value & 0xFF;
+    const bool bytesAlike = value == low * 0x01010101u;
+
     for (int y = top; y < bottom && left < right; y++)
-        std::fill(row(dest, y) + left, row(dest, y) + right, value);
+    {
+        if (bytesAlike)
+            memset(row(dest, y) + left, static_cast<int>(low), static_cast<size_t>(right - left) * 4);
+        else
+            std::fill(row(dest, y) + left, row(dest, y) + right, value);
+    }
 }
 
 std::vector<std::vector<Run>> keyRuns(const PixelRows &image, uint32_t colours, uint32_t key)

@@ -40,21 +40,36 @@ void widenPixels(const uint8_t *src, uint8_t *dst, int pixels, int scale)
     }
 }
 
-// The rows differ somewhere: the first byte at which they do.
+constexpr int blockBytes = 64; // compared at a time
+
+// Whether the blocks of 64 bytes at a and b differ. The words are told apart
+// without a branch between them, so that the compiler takes the block in
+// vector lanes and tests once; a memcmp that tests every word (or, in some
+// C libraries, every byte) costs more than the memory it reads.
+bool blocksDiffer(const uint8_t *a, const uint8_t *b)
+{
+    using Lanes = uint64_t __attribute__((vector_size(16)));
+    Lanes differ = {0, 0};
+
+    for (int k = 0; k < blockBytes; k += static_cast<int>(sizeof(Lanes)))
+    {
+        Lanes x;
+        Lanes y;
+        memcpy(&x, a + k, sizeof x);
+        memcpy(&y, b + k, sizeof y);
+        differ |= x ^ y;
+    }
+    return (differ[0] | differ[1]) != 0;
+}
+
+// The first byte at which the rows differ, or bytes when they are the same.
 int firstDifference(const uint8_t *a, const uint8_t *b, int bytes)
 {
     int i = 0;
 
-    for (; i + 8 <= bytes; i += 8)
-    {
-        uint64_t x;
-        uint64_t y;
-        memcpy(&x, a + i, sizeof x);
-        memcpy(&y, b + i, sizeof y);
-        if (x != y)
-            break;
-    }
-    while (a[i] == b[i])
+    while (i + blockBytes <= bytes && !blocksDiffer(a + i, b + i))
+        i += blockBytes;
+    while (i < bytes && a[i] == b[i])
         i++;
     return i;
 }
@@ -64,15 +79,8 @@ int lastDifference(const uint8_t *a, const uint8_t *b, int bytes)
 {
     int i = bytes;
 
-    for (; i - 8 >= 0; i -= 8)
-    {
-        uint64_t x;
-        uint64_t y;
-        memcpy(&x, a + i - 8, sizeof x);
-        memcpy(&y, b + i - 8, sizeof y);
-        if (x != y)
-            break;
-    }
+    while (i - blockBytes >= 0 && !blocksDiffer(a + i - blockBytes, b + i - blockBytes))
+        i -= blockBytes;
     do
         i--;
     while (a[i] == b[i]);
@@ -217,9 +225,10 @@ int findChangedBoxes(const uint8_t *frame, int framePitch, const uint8_t *shown,
         const uint8_t *now = frame + y * framePitch;
         const uint8_t *before = shown + y * shownPitch;
 
-        if (memcmp(now, before, rowBytes) == 0)
+        int first = firstDifference(now, before, rowBytes);
+        if (first == rowBytes)
             continue;
-        int left = firstDifference(now, before, rowBytes) / bytesPerPixel;
+        int left = first / bytesPerPixel;
         int right = lastDifference(now, before, rowBytes) / bytesPerPixel;
 
         if (count > 0 && (y - boxes[count - 1].bottom <= boxGapRows || count == maxBoxes))

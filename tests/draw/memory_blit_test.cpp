@@ -196,20 +196,24 @@ TEST(MemoryBlit, FillAsSdl)
 {
     DummyVideo video(32);
     const SDL_Rect rects[] = {{3, 4, 10, 5}, {-5, -5, 12, 9}, {35, 25, 20, 20}, {0, 0, 0, 0}, {50, 2, 3, 3}};
-    for (int k = -1; k < 5; k++)
+    // Colours of four alike bytes take a fill of their own.
+    for (Uint32 colour : {0x123456u, 0xFFFFFFFFu, 0u, 0x7F7F7F7Fu, 0xFF7F7F7Fu})
     {
-        SDL_Surface *bySdl = pattern(destW, destH, 0, 3);
-        SDL_Surface *inMemory = pattern(destW, destH, 0, 3);
-        SDL_Rect clip = {2, 1, destW - 5, destH - 2};
-        SDL_SetClipRect(bySdl, &clip);
-        SDL_Rect r = k < 0 ? SDL_Rect{} : rects[k];
+        for (int k = -1; k < 5; k++)
+        {
+            SDL_Surface *bySdl = pattern(destW, destH, 0, 3);
+            SDL_Surface *inMemory = pattern(destW, destH, 0, 3);
+            SDL_Rect clip = {2, 1, destW - 5, destH - 2};
+            SDL_SetClipRect(bySdl, &clip);
+            SDL_Rect r = k < 0 ? SDL_Rect{} : rects[k];
 
-        SDL_FillRect(bySdl, k < 0 ? nullptr : &r, 0x123456);
-        Area area = areaOf(rects[k < 0 ? 0 : k]);
-        fillPixels(rowsOf(inMemory), k < 0 ? nullptr : &area, areaOf(clip), 0x123456);
-        EXPECT_EQ(firstDifference(inMemory, bySdl), "") << "rectangle " << k;
-        SDL_FreeSurface(bySdl);
-        SDL_FreeSurface(inMemory);
+            SDL_FillRect(bySdl, k < 0 ? nullptr : &r, colour);
+            Area area = areaOf(rects[k < 0 ? 0 : k]);
+            fillPixels(rowsOf(inMemory), k < 0 ? nullptr : &area, areaOf(clip), colour);
+            EXPECT_EQ(firstDifference(inMemory, bySdl), "") << "rectangle " << k << ", colour " << std::hex << colour;
+            SDL_FreeSurface(bySdl);
+            SDL_FreeSurface(inMemory);
+        }
     }
 }
 

@@ -215,6 +215,7 @@ TEST(Present, ChangedBoxesCoverEveryChangeAndNothingWhenIdentical)
         {"rows a short gap apart join", {{3, 2}, {10, 18}}, {{3, 2, 10, 18}}},
         {"rows a long gap apart stay apart", {{3, 2}, {10, 19}}, {{3, 2, 3, 2}, {10, 19, 10, 19}}},
         {"one row, two places", {{4, 9}, {30, 9}}, {{4, 9, 30, 9}}},
+        {"past a row's first 64 bytes only", {{20, 12}}, {{20, 12, 20, 12}}},
     };
     const int width = 40;
     const int height = 30;
