@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
-  launch, openGame, pointAt, press, serve, startGame, waitFor,
+  launch, openGame, pointAt, serve, startGame,
 } from '../tests/web/browser.mjs';
 
 const [webDir, outPath] = process.argv.slice(2);
@@ -28,26 +28,37 @@ const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(val
 const ms = (v) => `${v.toFixed(2)} ms`;
 const kib = (v) => `${(v / 1024).toFixed(0)} KiB`;
 
-// Records every pass's duration from now on; returns the list, which grows.
+// Records every pass's duration from now on, in window.passTimes.
 async function recordPasses(page) {
   await page.evaluate(() => {
     window.passTimes = [];
-    window.zorvo.afterPass = (count, ms) => window.passTimes.push(ms);
+    window.passWaiters = [];
+    window.zorvo.afterPass = (count, ms) => {
+      window.passTimes.push(ms);
+      window.passWaiters = window.passWaiters.filter((w) => !w());
+    };
   });
 }
 
-async function passTimes(page) {
-  return page.evaluate(() => window.passTimes.slice());
-}
-
-async function passCount(page) {
-  return page.evaluate(() => window.passTimes.length);
-}
-
+// The next n passes' durations, once they have run. The page answers when
+// they have: polling it would put work of the bench's own on its thread,
+// and on this machine's other core, among the passes being measured.
 async function waitPasses(page, n) {
-  const start = await passCount(page);
-  await waitFor(async () => (await passCount(page)) >= start + n, 30000, `${n} passes`);
-  return (await passTimes(page)).slice(start, start + n);
+  return page.evaluate((n) => new Promise((resolve) => {
+    const start = window.passTimes.length;
+    window.passWaiters.push(() => {
+      if (window.passTimes.length < start + n) return false;
+      resolve(window.passTimes.slice(start, start + n));
+      return true;
+    });
+  }), n);
+}
+
+// Holds key down over a few passes, as a player's press.
+async function pressOverPasses(page, key) {
+  await page.keyboard.down(key);
+  await waitPasses(page, 3);
+  await page.keyboard.up(key);
 }
 
 async function measureLoads(browser, server) {
@@ -111,17 +122,16 @@ async function measurePasses(browser, server) {
   const shown = [];
   for (let i = 0; i < OPENINGS; i++) {
     const frames = await traced(page, async () => {
-      const before = await passCount(page);
-      await press(page, 'Escape');
-      await waitFor(async () => (await passCount(page)) >= before + OVERLAY_PASSES + 10, 30000, 'the overlay shown');
+      await pressOverPasses(page, 'Escape');
+      await waitPasses(page, OVERLAY_PASSES + 7);
     });
     // The opening pass builds the backdrop: by far the longest of them.
     const at = frames.reduce((best, f, k) => (f.cpu > frames[best].cpu ? k : best), 0);
     openings.push(frames[at]);
     sliding.push(...frames.slice(at + 1, at + OVERLAY_PASSES));
     shown.push(...await traced(page, () => waitPasses(page, 60)));
-    await press(page, 'Escape');
-    await waitPasses(page, OVERLAY_PASSES + 10);
+    await pressOverPasses(page, 'Escape');
+    await waitPasses(page, OVERLAY_PASSES + 7);
   }
   await page.close();
   return { rest, rolling, openings, sliding, shown };
