@@ -27,6 +27,9 @@ constexpr int refusedStatus = 2;  // exit status for a command line that is refu
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
 
 Mix_Music *music;
+// The second of the calendar now in frameLocalTime, once one has been read.
+time_t calendarSecond;
+bool calendarRead;
 
 // Window-close requests are the only events left that the game acts on,
 // beside those after which the window must be painted afresh: uncovered,
@@ -111,10 +114,16 @@ void endFrame()
 
         // The reentrant form: glibc's localtime looks up the time zone afresh
         // on every call, a string copy and a file check in each frame of the
-        // overlay; localtime_r reads it once. It can fail for absurd clocks;
-        // keep the previous reading then.
-        if (localtime_r(&t, &local))
+        // overlay; localtime_r reads it once. The bar shows whole seconds, so
+        // a second already read is not read again (the browser builds three
+        // date objects for each reading). It can fail for absurd clocks; keep
+        // the previous reading then.
+        if ((!calendarRead || t != calendarSecond) && localtime_r(&t, &local))
+        {
             frameLocalTime = local;
+            calendarSecond = t;
+            calendarRead = true;
+        }
         drawOverlayMenu();
         drawOverlayBars();
     }
