@@ -146,7 +146,13 @@ Uint32 runPass()
     }
     if (shown)
     {
+        // While the overlay fades, the frozen frame is blended onto the
+        // backdrop at a new strength in every pass: the whole frame changes.
+        bool fading = overlayState.progress > 0 && overlayState.progress < 100;
+
         endFrame();
+        if (fading)
+            frameChangedThroughout();
         presentFrame();
     }
     else

@@ -20,6 +20,8 @@ constexpr int boxGapRows = 16;       // frame rows
 
 SDL_Surface *presentWindow;
 bool wholePresentDue;
+bool changedThroughout; // set for the next present only
+bool shownOutOfDate;    // shownFrame is not what was sent last
 // What the window shows, as frame pixels packed row after row in the
 // frame's format: compared with each new frame to find what changed.
 uint8_t shownFrame[frameWidth * frameHeight * maxBytesPerPixel];
@@ -279,6 +281,7 @@ bool startPresenting(SDL_Surface *window, const PresentView &view)
         return false;
     presentWindow = window;
     wholePresentDue = true;
+    changedThroughout = false;
     return true;
 }
 
@@ -287,13 +290,27 @@ void requestFullPresent()
     wholePresentDue = true;
 }
 
+void frameChangedThroughout()
+{
+    changedThroughout = true;
+}
+
 int takeChangedBoxes(bool whole, FrameBox *boxes)
 {
     int bytes = screen->format->BytesPerPixel;
     int count = 1;
 
-    if (whole)
-        boxes[0] = FrameBox{0, 0, frameWidth - 1, frameHeight - 1};
+    boxes[0] = FrameBox{0, 0, frameWidth - 1, frameHeight - 1};
+    // Comparing, and keeping a copy for the next comparison, would each cost
+    // a sweep of the frame, and find it all changed.
+    if (changedThroughout)
+    {
+        changedThroughout = false;
+        shownOutOfDate = true;
+        return count;
+    }
+    if (whole || shownOutOfDate)
+        shownOutOfDate = false;
     else
         count = findChangedBoxes(static_cast<const uint8_t *>(screen->pixels), screen->pitch, shownFrame,
                                  frameWidth * bytes, frameWidth, frameHeight, bytes, boxes, maxPresentBoxes);

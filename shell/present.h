@@ -61,7 +61,8 @@ int findChangedBoxes(const uint8_t *frame, int framePitch, const uint8_t *shown,
 // The boxes of `screen` that changed since the last call (the whole frame
 // when whole is set, as for a display that kept nothing), each remembered as
 // shown from now on. The caller must show every box it is given; 0 when the
-// frame is unchanged. boxes holds maxPresentBoxes.
+// frame is unchanged. boxes holds maxPresentBoxes. After
+// frameChangedThroughout, the whole frame, and nothing is remembered.
 int takeChangedBoxes(bool whole, FrameBox *boxes);
 
 // Copies one box of frame into window, scaled and placed by view. Both
@@ -77,6 +78,11 @@ bool startPresenting(SDL_Surface *window, const PresentView &view);
 // The next present sends the whole window, changed or not: for a window
 // that was uncovered, restored or shown again.
 void requestFullPresent();
+// The frame drawn in this pass differs from the one shown nearly everywhere,
+// as while the overlay fades: the next present sends it whole without
+// comparing the two, and keeps no copy of it. The first present that
+// compares again sends its frame whole as well, the copy being out of date.
+void frameChangedThroughout();
 // Puts on the window what changed in `screen` since the last present, and
 // tells SDL to show just those parts. Returns the number of rectangles
 // sent, 0 when the frame is unchanged.

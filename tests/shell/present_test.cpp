@@ -328,6 +328,43 @@ TEST(Present, PresentsScaleTheWholeFrameThenOnlyWhatChanged)
     }
 }
 
+TEST(Present, AFrameChangedThroughoutGoesWholeAndTheNextComparisonToo)
+{
+    DummyVideo video;
+    FrameOfDepth frame(32);
+    SDL_Surface *window = makeSurface(1280, 960, 32);
+    FrameBox boxes[maxPresentBoxes];
+
+    paintPattern(screen, 1);
+    ASSERT_TRUE(startPresenting(window, PresentView{2, 0, 0}));
+    EXPECT_EQ(presentChanges(), 1);
+
+    // One pixel changed, but the caller knows better: the whole frame goes.
+    setRaw(screen, 17, 33, ~pixelAt(screen, 17, 33));
+    frameChangedThroughout();
+    ASSERT_EQ(takeChangedBoxes(false, boxes), 1);
+    EXPECT_EQ(std::vector<int>({boxes[0].left, boxes[0].top, boxes[0].right, boxes[0].bottom}),
+              std::vector<int>({0, 0, 639, 479}));
+    // Nothing was kept of it: the next comparison cannot be trusted, so the
+    // frame goes whole once more, and is kept from then on.
+    ASSERT_EQ(takeChangedBoxes(false, boxes), 1);
+    EXPECT_EQ(boxes[0].bottom - boxes[0].top, 479);
+    EXPECT_EQ(takeChangedBoxes(false, boxes), 0);
+
+    // The same through a present to a window.
+    setRaw(screen, 600, 470, ~pixelAt(screen, 600, 470));
+    frameChangedThroughout();
+    EXPECT_EQ(presentChanges(), 1);
+    EXPECT_EQ(wrongWindowPixels(screen, window, PresentView{2, 0, 0}), 0);
+    setRaw(screen, 5, 5, ~pixelAt(screen, 5, 5));
+    EXPECT_EQ(presentChanges(), 1);
+    EXPECT_EQ(wrongWindowPixels(screen, window, PresentView{2, 0, 0}), 0);
+    EXPECT_EQ(presentChanges(), 0);
+
+    startPresenting(nullptr, PresentView{1, 0, 0});
+    SDL_FreeSurface(window);
+}
+
 TEST(Present, AFrameOrViewThatDoesNotFitTheWindowIsNotPresented)
 {
     DummyVideo video;
