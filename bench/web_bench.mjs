@@ -15,7 +15,7 @@ const [webDir, outPath] = process.argv.slice(2);
 const OPENINGS = 10;
 const LOADS = 5;
 const STEADY_PASSES = 300;
-const STEADY_RUNS = 3;
+const STEADY_RUNS = 5;
 const OVERLAY_PASSES = 39; // 0 to 100 in 39 steps
 const BEGIN = '<!-- browser build: written by scripts/bench-web -->';
 const END = '<!-- end of the browser build -->';
@@ -90,10 +90,11 @@ async function measureLoads(browser, server) {
 
 // Runs action while Chromium traces the page, and returns each animation
 // frame the page ran meanwhile (every one runs a pass of the game: nothing
-// else in the page asks for animation frames, and the bench polls by timers)
-// with its wall-clock and its processor time in milliseconds.
+// else in the page asks for animation frames) with its wall-clock and its
+// processor time in milliseconds. The timeline's own category is enough for
+// those, and records less inside the frames than its detailed one.
 async function traced(page, action) {
-  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await page.tracing.start({ categories: ['devtools.timeline'] });
   await action();
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
   return (trace.traceEvents || trace)

@@ -147,7 +147,8 @@ Uint32 runPass()
     if (shown)
     {
         // While the overlay fades, the frozen frame is blended onto the
-        // backdrop at a new strength in every pass: the whole frame changes.
+        // backdrop at a new strength in every pass, and the bars and buttons
+        // move: the changes lie all over the frame.
         bool fading = overlayState.progress > 0 && overlayState.progress < 100;
 
         endFrame();

@@ -78,9 +78,9 @@ bool startPresenting(SDL_Surface *window, const PresentView &view);
 // The next present sends the whole window, changed or not: for a window
 // that was uncovered, restored or shown again.
 void requestFullPresent();
-// The frame drawn in this pass differs from the one shown nearly everywhere,
-// as while the overlay fades: the next present sends it whole without
-// comparing the two, and keeps no copy of it. The first present that
+// The frame drawn in this pass has changes all over it, as while the
+// overlay fades, so that its boxes would cover nearly all of it: the next
+// present sends it whole without comparing, and keeps no copy of it. The first present that
 // compares again sends its frame whole as well, the copy being out of date.
 void frameChangedThroughout();
 // Puts on the window what changed in `screen` since the last present, and
