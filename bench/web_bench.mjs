@@ -208,12 +208,13 @@ function section(figures) {
     '',
     `Of all ${allSteady.length} steady passes, the slowest took ${ms(Math.max(...cpu(allSteady)))} ` +
     `(${ms(Math.max(...wall(allSteady)))} wall clock), and ${over(cpu(allSteady), 2)} took over 2 ms. ` +
-    'A kind of pass is judged by its best run because this machine stalls work now and then by itself: ' +
-    `while the passes ran, \`bench/stall_probe.py\` copied 1.2 MB (one frame) every 16 ms, ${stalls.length} times, ` +
-    `timed by the same kind of clock. The copy never changes, yet while its median was ${ms(median(stalls))}, ` +
-    `its slowest took ${ms(Math.max(...stalls))}, and ${over(stalls, 2)} took over 2 ms. ` +
-    'A pass held up that way is slow in one run and not in the next; work of the game that is slow ' +
-    'by itself, at any step of the slide or once in a while, is slow in every run.',
+    'Each kind of pass is judged by its best run: the game does the same work in every run, so a pass ' +
+    'that is slow of itself, at some step of the slide or once in a while, is slow in every run, while a ' +
+    'pass held up by something else, the browser\'s own housekeeping or the machine, is slow in one run ' +
+    'and not in the next. The machine alone, for comparison: while the passes ran, ' +
+    `\`bench/stall_probe.py\` copied 1.2 MB (one frame) every 16 ms, ${stalls.length} times, timed by the same ` +
+    `kind of clock. The copy never changes; it took ${ms(median(stalls))} at the median and ` +
+    `${ms(Math.max(...stalls))} at the slowest, and ${over(stalls, 2)} times over 2 ms.`,
     '',
     `Load: the start prompt shows after ${ms(ready)} (median); the first frame follows the click that ` +
     `answers it at once. Each load fetches ${loads[0].requests} files, ${kib(transfer)} in all gzipped:`,
