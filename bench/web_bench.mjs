@@ -6,6 +6,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { execFileSync, spawn } from 'node:child_process';
 import {
   launch, openGame, pointAt, serve, startGame,
@@ -104,7 +105,7 @@ async function traced(page, action) {
 
 // Starts bench/stall_probe.py; stop() ends it and gives its times.
 function startStallProbe() {
-  const probe = spawn('python3', [path.join(path.dirname(new URL(import.meta.url).pathname), 'stall_probe.py')],
+  const probe = spawn('python3', [fileURLToPath(new URL('stall_probe.py', import.meta.url))],
                       { stdio: ['pipe', 'pipe', 'inherit'] });
   let output = '';
   probe.stdout.on('data', (chunk) => { output += chunk; });

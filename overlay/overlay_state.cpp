@@ -59,7 +59,7 @@ void paint()
     if (p == closedProgress)
         return;
     blitWhole(overlayAssets.backdrop, screen);
-    if (p == shownProgress || !overlayAssets.snapshot)
+    if (!snapshotFades(p) || !overlayAssets.snapshot)
         return;
     SDL_SetAlpha(overlayAssets.snapshot, SDL_SRCALPHA, static_cast<Uint8>(snapshotAlpha(p)));
     blitWhole(overlayAssets.snapshot, screen);
@@ -87,6 +87,11 @@ float stepProgress(float progress, bool open)
             next = shownProgress;
     }
     return next;
+}
+
+bool snapshotFades(float progress)
+{
+    return progress > closedProgress && progress < shownProgress;
 }
 
 int snapshotAlpha(float progress)

@@ -16,6 +16,9 @@ void updateOverlay();
 
 // One frame's step of the progress towards its target, stored and clamped.
 float stepProgress(float progress, bool open);
+// Whether a frame painted at progress blends the frozen frame in: strictly
+// between closed and shown.
+bool snapshotFades(float progress);
 // Per-surface alpha of the fading snapshot at a progress strictly inside 0..100.
 int snapshotAlpha(float progress);
 

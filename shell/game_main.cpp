@@ -149,7 +149,7 @@ Uint32 runPass()
         // While the overlay fades, the frozen frame is blended onto the
         // backdrop at a new strength in every pass, and the bars and buttons
         // move: the changes lie all over the frame.
-        bool fading = overlayState.progress > 0 && overlayState.progress < 100;
+        bool fading = snapshotFades(overlayState.progress);
 
         endFrame();
         if (fading)

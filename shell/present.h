@@ -80,8 +80,9 @@ bool startPresenting(SDL_Surface *window, const PresentView &view);
 void requestFullPresent();
 // The frame drawn in this pass has changes all over it, as while the
 // overlay fades, so that its boxes would cover nearly all of it: the next
-// present sends it whole without comparing, and keeps no copy of it. The first present that
-// compares again sends its frame whole as well, the copy being out of date.
+// present sends it whole without comparing, and keeps no copy of it. The
+// first present that compares again sends its frame whole as well, the copy
+// being out of date.
 void frameChangedThroughout();
 // Puts on the window what changed in `screen` since the last present, and
 // tells SDL to show just those parts. Returns the number of rectangles

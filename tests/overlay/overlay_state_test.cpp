@@ -138,6 +138,12 @@ TEST(OverlayState, SnapshotAlphaTruncatesWithSinglePrecisionHundredth)
 
     for (const auto &c : cases)
         EXPECT_EQ(snapshotAlpha(c.progress), c.alpha) << "progress " << c.progress;
+
+    // The last step before shown still fades, at alpha 0; closed and shown do not.
+    for (float p : {first, secondLast, 50.0f})
+        EXPECT_TRUE(snapshotFades(p)) << "progress " << p;
+    for (float p : {0.0f, 100.0f})
+        EXPECT_FALSE(snapshotFades(p)) << "progress " << p;
 }
 
 TEST(OverlayState, EscapeMidWayReversesWithoutANewSnapshot)
