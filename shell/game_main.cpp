@@ -1,7 +1,6 @@
 // The program's spine: opens the window, starts the game and runs the loop.
 #include "shell/game_main.h"
 
-#include <SDL_mixer.h>
 #include <cstdio>
 
 #include "draw/images.h"
@@ -9,6 +8,7 @@
 #include "overlay/overlay_state.h"
 #include "overlay/widgets.h"
 #include "shell/input_state.h"
+#include "shell/music.h"
 #include "shell/options.h"
 #include "shell/platform.h"
 #include "shell/present.h"
@@ -20,13 +20,10 @@ namespace
 {
 
 constexpr int32_t slotMs = 16;    // one pass of the loop, at least
-constexpr int musicVolume = 100;  // of SDL_mixer's 128
 constexpr float startX = 160;     // world units, centre of the world
 constexpr float startY = 120;     // world units
 constexpr int refusedStatus = 2;  // exit status for a command line that is refused
-const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
 
-Mix_Music *music;
 // The second of the calendar now in frameLocalTime, once one has been read.
 time_t calendarSecond;
 bool calendarRead;
@@ -56,6 +53,8 @@ bool windowShown()
 
 } // namespace
 
+StartPlace startPlace = {1, startX, startY};
+
 int32_t fpsFromFrameMs(int32_t frameMs)
 {
     // Two endFrame calls inside one millisecond leave no whole quotient;
@@ -74,23 +73,11 @@ int32_t pacingDelayMs(int32_t elapsedMs)
 
 void startGame()
 {
-    // Without a sound device the game plays on in silence; one line says so.
-    // Classic SDL can fail here without a word of its own.
-    if (Mix_OpenAudio(0, 0, 0, 0) != 0)
-    {
-        const char *why = Mix_GetError();
-        fprintf(stderr, "zorvo: no sound: %s\n", why[0] ? why : "no audio device can be opened");
-    }
-    music = Mix_LoadMUS(musicPath);
-    Mix_VolumeMusic(musicVolume);
-    // SDL_mixer refuses a missing track by itself; the browser's mixer would
-    // stop the page instead.
-    if (music)
-        Mix_PlayMusic(music, -1);
+    startMusic();
 
-    playerBody.x = startX;
-    playerBody.y = startY;
-    levelGeometry.level = 1;
+    playerBody.x = startPlace.x;
+    playerBody.y = startPlace.y;
+    levelGeometry.level = startPlace.level;
     loadLevel();
 }
 
@@ -144,6 +131,7 @@ Uint32 runPass()
         if (shown)
             drawScene();
     }
+    updateMusic(frameClock.frameMs);
     if (shown)
     {
         // While the overlay fades, the frozen frame is blended onto the

@@ -13,6 +13,17 @@ int32_t fpsFromFrameMs(int32_t frameMs);
 // How long to sleep after a pass that took elapsedMs, to fill a 16 ms slot.
 int32_t pacingDelayMs(int32_t elapsedMs);
 
+// Where startGame puts the player: the first screen's centre. Only the window
+// tests' own build of the game moves it, to begin on a later screen; nothing
+// a player can do reaches it.
+struct StartPlace
+{
+    int32_t level;
+    float x; // world units
+    float y; // world units
+};
+extern StartPlace startPlace;
+
 int gameMain(int argc, char **argv);
 void startGame();
 void endFrame();

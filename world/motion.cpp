@@ -4,6 +4,7 @@
 #include "draw/shared_records.h"
 #include "world/collision.h"
 #include "world/controls_hint.h"
+#include "world/ending.h"
 #include "world/level_map.h"
 
 namespace
@@ -144,4 +145,5 @@ void updatePlayer()
     }
 
     p.sides = sidesForLevel(levelGeometry.level);
+    noteEndingStep(x0, y0, s);
 }

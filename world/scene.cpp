@@ -8,6 +8,7 @@
 #include "draw/polygon.h"
 #include "draw/shared_records.h"
 #include "world/controls_hint.h"
+#include "world/ending.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/narrative.h"
@@ -49,6 +50,11 @@ void drawScene()
         drawText(storyX, storyY + storyLineStep * k, lines[k], 1);
     if (controlsHintShown())
         drawText(storyX, hintY, controlsHintText, 1);
+    if (ending.shown)
+    {
+        for (int k = 0; closingLines[k]; k++)
+            drawText(closingX, closingY + closingLineStep * k, closingLines[k], 1);
+    }
 
     int cx = worldToScreen(playerBody.x);
     int cy = worldToScreen(playerBody.y);

@@ -24,6 +24,7 @@
 
 #include "draw/shared_records.h"
 #include "world/controls_hint.h"
+#include "world/ending.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/narrative.h"
@@ -50,9 +51,8 @@ constexpr int settleSteps = 1200;   // longer than any fall and roll takes
 // top of the screen, with a hollow before it where the body comes to rest.
 constexpr int endWallColumn = 72;     // map column (from 0) where the wall starts
 constexpr double endWallLeft = 288;   // world units, its face: 4 x endWallColumn
-constexpr double hollowLeft = 240;    // world units: a centre past this and
-constexpr double hollowTop = 205;     // below this is in the hollow
-constexpr double hollowRight = endWallLeft - bodyRadius;
+constexpr double hollowRight = endWallLeft - bodyRadius; // world units: the hollow's
+// other bounds, hollowLeft and hollowTop, are the game's own (world/ending.h)
 
 // The whole state of play: the body and the level whose walls are loaded.
 struct PlayState
@@ -189,7 +189,7 @@ inline int holdStepsAt(int32_t fps) { return std::max(8, static_cast<int>(fps) /
 // radius 30 pixels around twice its centre, never reaches a line of the
 // level's narrative, each line taken as the box from its x to x + 11 per
 // character and 21 pixels high; on the first screen the line of controls
-// counts as well.
+// counts as well, and on the last the closing, as if it always showed.
 
 constexpr int lineLeft = 40;     // pixels
 constexpr int lineTop = 50;      // pixels, the first line
@@ -215,6 +215,11 @@ inline std::vector<TextBox> textBoxesOf(int32_t level)
         add(lineTop + lineStep * k, lines[k]);
     if (level == 1)
         add(hintTop, controlsHintText);
+    if (level == endingLevel)
+    {
+        for (int k = 0; closingLines[k]; k++)
+            add(closingY + closingLineStep * k, closingLines[k]);
+    }
     return boxes;
 }
 

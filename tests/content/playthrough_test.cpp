@@ -124,7 +124,9 @@ TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
         {4, 140, 95, true},         // under the end of "It hurts less, mostly."
         {4, 150, 95, false},        // beyond it: 34 pixels off its corner
         {13, 60, 40, true},         // on "Here, I settle."
-        {13, 60, 54, false},
+        {13, 60, 54, true},         // over the closing's first row
+        {13, 60, 125, true},        // 29 pixels under its last row
+        {13, 60, 126, false},       // 31 pixels under it
         {0, 60, 40, false},         // no level, no story
     };
     for (const auto &b : bodies)

@@ -15,6 +15,7 @@
 #include "shell/game_main.h"
 #include "support/test_support.h"
 #include "world/controls_hint.h"
+#include "world/ending.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/narrative.h"
@@ -332,4 +333,44 @@ TEST_F(SceneScreen, CountZeroIgnoresWhateverLiesInTheSlots)
     EXPECT_TRUE(isGrey(320, 240));
     EXPECT_FALSE(isWhite(45, 60)) << "text still drawn";
     levelGeometry.count = 1; // let TearDown free it
+}
+
+// The closing is written only while it shows, row by row below the story,
+// glyph for glyph; nothing else of the frame changes with it.
+TEST_F(SceneScreen, TheClosingAddsItsRowsBelowTheStoryAndNothingElse)
+{
+    levelGeometry.level = endingLevel;
+    playerBody = PlayerBody{256, 210, 0, 0, 0, 20}; // at rest in the hollow
+    addWall(0, 225, 320, 15);
+
+    ending = Ending{};
+    drawScene();
+    std::string without = labelled(screen);
+    ending.shown = true;
+    drawScene();
+    std::string with = labelled(screen);
+
+    int rows = 0;
+    for (int k = 0; closingLines[k]; k++, rows++)
+    {
+        const std::string line = closingLines[k];
+        int top = closingY + closingLineStep * k;
+        ASSERT_EQ(top, 110 + 30 * k);
+        for (size_t i = 0; i < line.size(); i++)
+        {
+            int x = 40 + 11 * static_cast<int>(i) + 5;
+            Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(line[i])), 5, 10) & 0xffffff;
+            ASSERT_EQ(rgbAt(screen, x, top + 10), want) << "row " << k << ", character " << i;
+        }
+    }
+    ASSERT_GT(rows, 0);
+    for (int y = 0; y < 480; y++)
+    {
+        for (int x = 0; x < 640; x++)
+        {
+            bool inRows = y >= closingY && y < closingY + closingLineStep * (rows - 1) + 21;
+            size_t i = static_cast<size_t>(y) * 640 + x;
+            ASSERT_TRUE(inRows || with[i] == without[i]) << "(" << x << ", " << y << ")";
+        }
+    }
 }
