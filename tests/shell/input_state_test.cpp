@@ -183,8 +183,11 @@ TEST(InputState, OtherEventsStayQueuedAndThePointerComesFromMouseState)
     EXPECT_EQ(queued(SDL_QUITMASK), 1);
     EXPECT_EQ(queued(SDL_MOUSEMOTIONMASK), 1);
     EXPECT_EQ(queued(SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK), 0);
-    EXPECT_EQ(inputState.mouseX, 123);
-    EXPECT_EQ(inputState.mouseY, 45);
+    // Only a window with the mouse over it reads the position (see
+    // APointerOffTheWindowReadsOutside).
+    bool over = SDL_GetAppState() & SDL_APPMOUSEFOCUS;
+    EXPECT_EQ(inputState.mouseX, over ? 123 : pointerOutside);
+    EXPECT_EQ(inputState.mouseY, over ? 45 : pointerOutside);
 }
 
 TEST(InputState, FullscreenKeysGoToTheDisplayNotToTheKeyTable)
@@ -248,6 +251,9 @@ TEST(InputState, FullscreenKeysGoToTheDisplayNotToTheKeyTable)
 TEST(InputState, PointerPositionsAreFramePixelsAndBordersAreOutside)
 {
     DummyVideo video;
+    if (!(SDL_GetAppState() & SDL_APPMOUSEFOCUS))
+        GTEST_SKIP() << "the mouse is never over sdl12-compat's dummy window; "
+                        "APointerOffTheWindowReadsOutside runs there";
     ASSERT_NE(SDL_SetVideoMode(1920, 1080, 32, SDL_SWSURFACE), nullptr);
     const PresentView before = presentView;
     const struct
@@ -270,6 +276,22 @@ TEST(InputState, PointerPositionsAreFramePixelsAndBordersAreOutside)
         EXPECT_EQ(inputState.mouseY, c.frameY) << c.windowX << ", " << c.windowY;
     }
     presentView = before;
+}
+
+// SDL keeps the last position once the pointer has left the window; the
+// game reads it as off the frame, where no button is lit under it. The
+// dummy window of classic SDL always has the mouse over it, sdl12-compat's
+// never does: each library shows one side.
+TEST(InputState, APointerOffTheWindowReadsOutside)
+{
+    DummyVideo video;
+    if (SDL_GetAppState() & SDL_APPMOUSEFOCUS)
+        GTEST_SKIP() << "classic SDL's dummy window always has the mouse over it; "
+                        "PointerPositionsAreFramePixelsAndBordersAreOutside runs there";
+    SDL_WarpMouse(123, 45);
+    updateInput();
+    EXPECT_EQ(inputState.mouseX, pointerOutside);
+    EXPECT_EQ(inputState.mouseY, pointerOutside);
 }
 
 namespace
