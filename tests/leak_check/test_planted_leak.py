@@ -19,6 +19,10 @@ from harness import Game  # noqa: E402
 
 PLANTED_FUNCTION = "plantLeaks"
 PLANTED_BYTES = 4321  # as in planted_leak.cpp
+# Seconds for the window and for the exit. Every allocation is unwound in
+# full here, which slows sdl12-compat's start inside Mesa to half a minute on
+# a busy machine; classic SDL starts in seconds.
+FULL_UNWIND_TIMEOUT = 120
 
 
 def leaks(report):
@@ -40,8 +44,8 @@ class PlantedLeakTest(unittest.TestCase):
         asan = os.environ.get("ASAN_OPTIONS", "")
         full_unwind = {"ASAN_OPTIONS": (asan + ":" if asan else "") + "fast_unwind_on_malloc=0"}
         with Game(env=full_unwind) as game:
-            game.wait_for_window()
-            status = game.terminate()
+            game.wait_for_window(FULL_UNWIND_TIMEOUT)
+            status = game.terminate(FULL_UNWIND_TIMEOUT)
             report = game.stderr_text()
         self.assertIn("ERROR: LeakSanitizer: detected memory leaks", report)
         self.assertNotEqual(status, 0, report)
