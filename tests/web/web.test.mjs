@@ -3,7 +3,8 @@
 //
 // node --test web.test.mjs, with ZORVO_WEB_DIR (the built page), and for the
 // desktop frames ZORVO_BINARY, ZORVO_SOURCE_DIR, ZORVO_FIXED_CALENDAR and
-// ZORVO_FIRST_FLIP (see desktop_frames.py).
+// ZORVO_FIRST_FLIP (see desktop_frames.py), and ZORVO_DESKTOP_SDL, the SDL 1.2
+// that binary was built on (sdl-classic or sdl12-compat).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -22,7 +23,14 @@ const env = (name) => {
 
 const POINTER_AT = [500, 300];      // as in desktop_frames.py
 const POINTER_HALF = 48;            // the pointer frame is 96 x 96
-const TOLERANCE = 2;                // colour levels per channel
+// Colour levels per channel, by the SDL 1.2 that drew the desktop frames. The
+// browser blends the text's and the pointer's edges from its own decoding of
+// the kit's PNG images, within 2 levels of classic SDL; sdl12-compat's frames
+// differ from classic SDL's on those edges too, so the browser is up to 4
+// levels from them (Debian 13, where it is the only SDL 1.2). Until every
+// target draws the same bytes, each library keeps its own bound.
+const TOLERANCE = { 'sdl-classic': 2, 'sdl12-compat': 4 }[env('ZORVO_DESKTOP_SDL')];
+assert.ok(TOLERANCE !== undefined, `ZORVO_DESKTOP_SDL is ${process.env.ZORVO_DESKTOP_SDL}`);
 const SETTLE_MS = 15000;
 const BUTTONS = { resume: 115, exit: 165, save: 215 }; // centre lines, at x 320
 // The overlay's clock, "1:30:0s PM" ending at 620: the desktop's calendar is
