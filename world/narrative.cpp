@@ -11,8 +11,8 @@ namespace
 // gives the old outline back.
 const char *const story[narrativeLevels][narrativeMaxLines + 1] = {
     {"Wandering Polygons...", nullptr},
-    {"I woke up square. Four corners,",
-     "and a hill to climb.",
+    {"I wake up square on soft ground",
+     "that breaks. I jump.",
      nullptr},
     {"A black ceiling hangs over me here.",
      "The far wall is too high, so the way on lies",
