@@ -30,7 +30,7 @@ const char *const story[narrativeLevels][narrativeMaxLines + 1] = {
      "a shaft so black it seems to be the end of me.",
      "It is the way, under all the rest.",
      nullptr},
-    {"I stop counting: over, back, under, down.",
+    {"Low steps. In a hurry I miss all of them.",
      nullptr},
     {"The hall is low and my corners feel loose,",
      "as if they were lent to me. Under, back, up,",
