@@ -4,11 +4,11 @@
 namespace
 {
 
-// One paragraph per level, in the shape's own voice. It tells what the player
-// sees and does: a way on that often starts with a way back, and an outline
-// that changes with the level (square, then three, five, seven, eight and
-// twenty sides) while the body under it moves the same; going back a screen
-// gives the old outline back.
+// One paragraph per level, in the shape's own voice: what it notices, fears
+// or learns in each room, never what to press. It wakes, finds the first way
+// back, grows sure and then doubts, and watches its outline change with the
+// level (square, then three, five, seven, eight and twenty sides) while the
+// body under it rolls the same, until it settles.
 const char *const story[narrativeLevels][narrativeMaxLines + 1] = {
     {"Wandering Polygons...", nullptr},
     {"I wake up square on soft ground",
@@ -40,11 +40,11 @@ const char *const story[narrativeLevels][narrativeMaxLines + 1] = {
      "On the narrow ledge, they let me stop.",
      "Back, I am four.",
      nullptr},
-    {"Five sides. Two doors, in one wall:",
-     "the high one leads on, the low only lets in.",
+    {"Five sides. My edges grow. I remain",
+     "the same. Of two doors, one only lets me in.",
      nullptr},
     {"Seven sides. Down here the one way up is back,",
-     "and the way on is low, where hops fail.",
+     "and the way on runs low, under my feet.",
      nullptr},
     {"Eight. Almost a circle, yet I know",
      "when to stop. I do.",
