@@ -14,11 +14,11 @@ using RgbWork = uint8_t[workWidth][workHeight][3];
 // Reads screen, blurs and brightens it in the work images, writes backdrop.
 void buildBackdrop();
 
-// Reads the top-left 640 x 480 pixels of s into a, each channel as SDL_GetRGB
-// gives it; buildBackdrop's first step.
+// Reads the top-left 640 x 480 pixels of s into a, each channel as classic
+// SDL_GetRGB gives it (readRgb); buildBackdrop's first step.
 void readSurfaceRgb(SDL_Surface *s, RgbWork &a);
 // Writes every colour of a into the top-left 640 x 480 pixels of s, mapped as
-// SDL_MapRGB maps it; buildBackdrop's last step.
+// SDL_MapRGB maps it (mapRgb); buildBackdrop's last step.
 void writeSurfaceRgb(const RgbWork &a, SDL_Surface *s);
 
 // The arithmetic of buildBackdrop on work images: a holds the frame on entry

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "draw/blit.h"
 #include "draw/images.h"
 #include "draw/shared_records.h"
 #include "overlay/backdrop.h"
@@ -20,10 +21,9 @@ constexpr double stepRemainder = 14;
 constexpr double stepNudge = 0.5;     // progress units; makes the step land exactly
 constexpr double fullAlpha = 255;
 constexpr float percent = 0.01f;      // single precision on purpose
-constexpr Uint8 opaque = 255;
 
-// Copies a whole surface onto another at (0, 0); SDL clips dest in place.
-void blitWhole(SDL_Surface *from, SDL_Surface *to)
+// Blits a whole surface onto another at (0, 0); the blit clips dest in place.
+void blitWhole(SDL_Surface *from, SDL_Surface *to, const Blend &blend)
 {
     SDL_Rect dest;
 
@@ -31,7 +31,7 @@ void blitWhole(SDL_Surface *from, SDL_Surface *to)
     dest.y = 0;
     dest.w = 0;
     dest.h = 0;
-    SDL_UpperBlit(from, nullptr, to, &dest);
+    blitSurface(from, nullptr, to, &dest, blend);
 }
 
 void toggle()
@@ -47,7 +47,7 @@ void toggle()
     // A reversal mid-way keeps the frame frozen when the overlay first opened.
     if (overlayState.progress == closedProgress)
     {
-        blitWhole(screen, overlayAssets.snapshot);
+        blitWhole(screen, overlayAssets.snapshot, plainCopy);
         buildBackdrop();
     }
 }
@@ -58,13 +58,11 @@ void paint()
 
     if (p == closedProgress)
         return;
-    blitWhole(overlayAssets.backdrop, screen);
-    if (!snapshotFades(p) || !overlayAssets.snapshot)
-        return;
-    SDL_SetAlpha(overlayAssets.snapshot, SDL_SRCALPHA, static_cast<Uint8>(snapshotAlpha(p)));
-    blitWhole(overlayAssets.snapshot, screen);
-    // Saved screenshots and later fades expect the snapshot opaque.
-    SDL_SetAlpha(overlayAssets.snapshot, SDL_SRCALPHA, opaque);
+    blitWhole(overlayAssets.backdrop, screen, plainCopy);
+    // The snapshot's alpha is given with this blit alone: the snapshot itself
+    // stays opaque for screenshots and later fades.
+    if (snapshotFades(p))
+        blitWhole(overlayAssets.snapshot, screen, atSurfaceAlpha(static_cast<Uint8>(snapshotAlpha(p))));
 }
 
 } // namespace

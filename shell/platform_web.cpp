@@ -1,7 +1,7 @@
 // The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
 // canvas once per pass, the browser's animation frames drive the loop, and
-// the page hears of each pass and of the game's end. Its services to the game,
-// with the surfaces kept in the program's memory, are in services_web.cpp.
+// the page hears of each pass and of the game's end. Its services to the game
+// are in services_web.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>
@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
+#include "draw/platform_services.h"
 #include "shell/game_main.h"
 #include "shell/present.h"
-#include "shell/services_web.h"
 
 namespace
 {
@@ -107,14 +107,17 @@ void pass()
 
 bool openDisplay()
 {
-    screen = SDL_SetVideoMode(frameWidth, frameHeight, 0, 0);
-    if (!screen)
+    // The canvas's surface sets the display format; the frame the game draws
+    // into is one of the program's own in that format, as on the desktop.
+    SDL_Surface *canvas = SDL_SetVideoMode(frameWidth, frameHeight, 0, 0);
+    if (canvas)
+        screen = newSurface(frameWidth, frameHeight, canvas->format->BitsPerPixel, layoutOf(canvas->format));
+    if (!canvas || !screen)
     {
         fprintf(stderr, "zorvo: cannot open a %dx%d canvas: %s\n",
                 frameWidth, frameHeight, SDL_GetError());
         return false;
     }
-    keepInMemory(screen);
     installPageHooks();
     return true;
 }

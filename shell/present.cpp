@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "draw/blit.h"
 #include "draw/pixels.h"
+#include "draw/platform_services.h"
 #include "draw/shared_records.h"
 
 PresentView presentView = {1, 0, 0};
@@ -129,7 +131,7 @@ void paintBorders(SDL_Surface *window, const PresentView &view)
     for (SDL_Rect &border : borders)
     {
         if (border.w > 0 && border.h > 0)
-            SDL_FillRect(window, &border, black);
+            fillRect(window, &border, black);
     }
 }
 

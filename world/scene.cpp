@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/pixels.h"
 #include "draw/polygon.h"
@@ -42,7 +43,7 @@ void drawScene()
 {
     SDL_Rect background = sdlRect(0, 0, screenWidth, screenHeight);
 
-    SDL_FillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
+    fillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
 
     const char *const *lines = narrativeLines(levelGeometry.level);
     for (int k = 0; lines[k]; k++)
@@ -63,6 +64,6 @@ void drawScene()
         SDL_Rect wall = sdlRect(worldToScreen(r.x), worldToScreen(r.y),
                                    worldToScreen(r.w), worldToScreen(r.h));
 
-        SDL_FillRect(screen, &wall, wallPixel | screen->format->Amask);
+        fillRect(screen, &wall, wallPixel | screen->format->Amask);
     }
 }

@@ -25,7 +25,7 @@ std::vector<uint8_t> bytesOf(const std::string &text)
 StoredPixels decodedBySdlImage(const std::string &path)
 {
     SDL_Surface *s = IMG_Load(path.c_str());
-    StoredPixels p{0, 0, 0, {}};
+    StoredPixels p{0, 0, 0, {}, {}};
 
     if (!s)
         return p;
@@ -44,7 +44,7 @@ StoredPixels decodedBySdlImage(const std::string &path)
 void expectSameAsSdlImage(const std::string &path)
 {
     std::vector<uint8_t> file = bytesOf(readFile(path));
-    StoredPixels ours{0, 0, 0, {}};
+    StoredPixels ours{0, 0, 0, {}, {}};
     const char *why = decodeStoredPixels(file.data(), file.size(), &ours);
     StoredPixels theirs = decodedBySdlImage(path);
 
@@ -135,7 +135,7 @@ TEST(DecodeStoredPixels, RefusesWhatItCannotRead)
     for (const auto &c : cases)
     {
         std::vector<uint8_t> file = bytesOf(c.bytes);
-        StoredPixels out{0, 0, 0, {}};
+        StoredPixels out{0, 0, 0, {}, {}};
         EXPECT_NE(decodeStoredPixels(file.data(), file.size(), &out), nullptr) << c.name;
     }
 }

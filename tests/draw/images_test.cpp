@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/png_fixture.h"
 #include "shell/game_main.h"
@@ -34,13 +35,16 @@ PngImage rgbaPng(const std::vector<Rgba> &pixels, int width)
     return image;
 }
 
-// Blits image at (0, 0) over a surface of the given depth filled with fill.
-SDL_Surface *blitOver(SDL_Surface *image, int bitsPerPixel, Uint8 r, Uint8 g, Uint8 b)
+// Blits image at (0, 0) by blend over a surface in its own format (alpha
+// aside) filled with a colour.
+SDL_Surface *blitOver(SDL_Surface *image, const Blend &blend, Uint8 r, Uint8 g, Uint8 b)
 {
-    SDL_Surface *target = makeSurface(image->w, image->h, bitsPerPixel);
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, r, g, b));
+    const SDL_PixelFormat *f = image->format;
+    SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, image->w, image->h, f->BitsPerPixel, f->Rmask,
+                                               f->Gmask, f->Bmask, 0);
+    fillRect(target, nullptr, SDL_MapRGB(target->format, r, g, b));
     SDL_Rect at = {0, 0, 0, 0};
-    SDL_UpperBlit(image, nullptr, target, &at);
+    blitSurface(image, nullptr, target, &at, blend);
     return target;
 }
 
@@ -65,7 +69,6 @@ TEST(LoadAlphaImage, KeepsEveryPixelsOwnAlpha)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 4);
     EXPECT_EQ(image->h, 2);
-    EXPECT_TRUE(image->flags & SDL_SRCALPHA);
     for (int i = 0; i < 8; i++)
     {
         Rgba got = rgbaAt(image, i % 4, i / 4);
@@ -78,7 +81,7 @@ TEST(LoadAlphaImage, KeepsEveryPixelsOwnAlpha)
     }
 
     // Opaque pixels replace, clear ones leave the ground, the rest blend.
-    SDL_Surface *over = blitOver(image, 32, 0, 0, 100);
+    SDL_Surface *over = blitOver(image, byPixelAlpha, 0, 0, 100);
     EXPECT_EQ(rgbText(over, 0, 0), "c80a0a");
     EXPECT_EQ(rgbText(over, 2, 0), "000064");
     EXPECT_EQ(rgbText(over, 3, 0), "00ffff");
@@ -121,8 +124,9 @@ TEST(LoadKeyedImage, CyanIsTransparentAndEverythingElseOpaque)
         EXPECT_EQ(bar->format->BitsPerPixel, c.depth);
         EXPECT_TRUE(bar->flags & SDL_SRCCOLORKEY);
         EXPECT_EQ(bar->format->colorkey, SDL_MapRGB(bar->format, 0, 255, 255));
+        EXPECT_EQ(keyColour(bar), SDL_MapRGB(bar->format, 0, 255, 255));
 
-        SDL_Surface *over = blitOver(bar, 32, 255, 0, 255);
+        SDL_Surface *over = blitOver(bar, withoutKey(keyColour(bar)), 255, 0, 255);
         SCOPED_TRACE(std::to_string(c.depth) + (c.indexed ? " bits, palettised" : " bits, RGBA"));
         EXPECT_EQ(rgbAt(over, 1, 0), 0xff00ffu) << "cyan shows the ground";
         EXPECT_EQ(rgbAt(over, 4, 0), 0x000000u);
