@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <cstdint>
 
-constexpr int workWidth = 640;  // pixels
-constexpr int workHeight = 480; // pixels
+#include "draw/shared_records.h"
+
+// The work images are the frame's size.
+constexpr int workWidth = frameWidth;   // pixels
+constexpr int workHeight = frameHeight; // pixels
 
 // An RGB image laid out [x][y][channel]: one column of pixels is contiguous.
 using RgbWork = uint8_t[workWidth][workHeight][3];

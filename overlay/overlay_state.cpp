@@ -13,7 +13,6 @@ OverlayState overlayState;
 namespace
 {
 
-constexpr int escapeKey = 27;
 constexpr float closedProgress = 0;
 constexpr float shownProgress = 100;
 constexpr double stepDivisor = 15;    // each step covers 1/15 of what remains
@@ -36,7 +35,7 @@ void blitWhole(SDL_Surface *from, SDL_Surface *to, const Blend &blend)
 
 void toggle()
 {
-    if (!isJustPressed(inputState.keys[escapeKey]))
+    if (!isJustPressed(inputState.keys[keyEscape]))
         return;
     if (overlayState.open)
     {

@@ -11,7 +11,7 @@
 #include "shell/input_state.h"
 #include "shell/options.h"
 #include "shell/platform.h"
-#include "shell/present.h"
+#include "shell/frame_changes.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
@@ -21,8 +21,6 @@ namespace
 
 constexpr int32_t slotMs = 16;    // one pass of the loop, at least
 constexpr int musicVolume = 100;  // of SDL_mixer's 128
-constexpr float startX = 160;     // world units, centre of the world
-constexpr float startY = 120;     // world units
 constexpr int refusedStatus = 2;  // exit status for a command line that is refused
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
 
@@ -88,8 +86,8 @@ void startGame()
     if (music)
         Mix_PlayMusic(music, -1);
 
-    playerBody.x = startX;
-    playerBody.y = startY;
+    playerBody.x = bodyStartX;
+    playerBody.y = bodyStartY;
     levelGeometry.level = 1;
     loadLevel();
 }

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include "shell/platform.h"
-#include "shell/present.h"
 
 bool fullscreenToggleRequested;
 
@@ -108,7 +107,7 @@ void updateInput()
 
     // SDL reports window pixels; the game's readers think in frame pixels.
     SDL_GetMouseState(&x, &y);
-    if (!windowToFrame(presentView, x, y, &x, &y))
+    if (!windowToFramePoint(x, y, &x, &y))
     {
         x = pointerOutside;
         y = pointerOutside;

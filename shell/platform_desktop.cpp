@@ -10,7 +10,7 @@
 #include "shell/game_main.h"
 #include "shell/input_state.h"
 #include "shell/options.h"
-#include "shell/present.h"
+#include "shell/window_present.h"
 
 namespace
 {
@@ -154,4 +154,9 @@ bool takeAnyEvent(SDL_Event *event)
 int gameKeySymbol(int platformSymbol)
 {
     return platformSymbol;
+}
+
+bool windowToFramePoint(int windowX, int windowY, int *frameX, int *frameY)
+{
+    return windowToFrame(presentView, windowX, windowY, frameX, frameY);
 }

@@ -12,7 +12,7 @@
 
 #include "draw/platform_services.h"
 #include "shell/game_main.h"
-#include "shell/present.h"
+#include "shell/frame_changes.h"
 
 namespace
 {
@@ -24,7 +24,6 @@ constexpr double earlyMs = 4;
 // Keys without a character arrive as the newer SDL's scancode plus 1024.
 constexpr int scancodeKey = 1 << 10;
 constexpr int scancodeRight = 79, scancodeLeft = 80, scancodeDown = 81, scancodeUp = 82;
-constexpr int keyUp = 273, keyDown = 274, keyRight = 275, keyLeft = 276; // SDL 1.2's symbols
 
 double nextPassDue; // ms, emscripten_get_now
 int passCount;
@@ -124,9 +123,12 @@ bool openDisplay()
 
 void presentFrame()
 {
-    // The canvas keeps what it was given: only what changed goes onto it.
+    // The canvas keeps what it was given: only what changed goes onto it,
+    // unless the browser handed it back blank.
+    if (takeCanvasBlank())
+        requestFullPresent();
     FrameBox boxes[maxPresentBoxes];
-    int count = takeChangedBoxes(takeCanvasBlank() != 0, boxes);
+    int count = takeChangedBoxes(boxes);
 
     for (int i = 0; i < count; i++)
     {
@@ -172,3 +174,14 @@ int gameKeySymbol(int platformSymbol)
     }
 }
 
+
+bool windowToFramePoint(int windowX, int windowY, int *frameX, int *frameY)
+{
+    // The canvas is the frame, shown scaled by the page: SDL reports canvas
+    // pixels.
+    if (windowX < 0 || windowY < 0 || windowX >= frameWidth || windowY >= frameHeight)
+        return false;
+    *frameX = windowX;
+    *frameY = windowY;
+    return true;
+}

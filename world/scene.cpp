@@ -17,8 +17,6 @@ namespace
 {
 
 constexpr double pixelsPerUnit = 2;
-constexpr int screenWidth = 640;  // pixels
-constexpr int screenHeight = 480; // pixels
 constexpr int storyX = 40;        // pixels
 constexpr int storyY = 50;        // pixels, first line's top
 constexpr int storyLineStep = 30; // pixels
@@ -41,7 +39,7 @@ int worldToScreen(float v)
 
 void drawScene()
 {
-    SDL_Rect background = sdlRect(0, 0, screenWidth, screenHeight);
+    SDL_Rect background = sdlRect(0, 0, frameWidth, frameHeight);
 
     fillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
 

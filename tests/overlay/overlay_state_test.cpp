@@ -14,7 +14,7 @@ namespace
 // One call of updateOverlay, with Escape just pressed or not.
 float frame(bool escape)
 {
-    inputState.keys[27] = escape ? JustPressed : Released;
+    inputState.keys[keyEscape] = escape ? JustPressed : Released;
     updateOverlay();
     return overlayState.progress;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/input_state.h"
-#include "shell/present.h"
+#include "shell/window_present.h"
 #include "support/test_support.h"
 
 namespace
@@ -300,4 +300,22 @@ TEST(InputState, PointerPositionsAreFramePixelsAndBordersAreOutside)
         EXPECT_EQ(inputState.mouseY, c.frameY) << c.windowX << ", " << c.windowY;
     }
     presentView = before;
+}
+
+// The game's key numbers are SDL 1.2's own symbols, which the desktop's SDL
+// hands over as they are.
+TEST(InputState, TheKeyTableHoldsSdl12sSymbols)
+{
+    const struct
+    {
+        int game;
+        SDLKey sdl;
+    } keys[] = {{keyEscape, SDLK_ESCAPE}, {keySpace, SDLK_SPACE}, {keyA, SDLK_a},         {keyD, SDLK_d},
+                {keyUp, SDLK_UP},         {keyDown, SDLK_DOWN},   {keyRight, SDLK_RIGHT}, {keyLeft, SDLK_LEFT}};
+
+    for (const auto &k : keys)
+    {
+        EXPECT_EQ(k.game, static_cast<int>(k.sdl));
+        EXPECT_LT(k.game, keyCount);
+    }
 }
