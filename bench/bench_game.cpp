@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "draw/images.h"
 #include "overlay/overlay_state.h"
@@ -30,7 +31,8 @@ std::string makeWorstCaseFolder()
         return "";
     std::string root = dir;
     std::string game = root + "/Media/Game";
-    if (system(("mkdir -p '" + game + "'").c_str()) != 0)
+    std::error_code error;
+    if (!std::filesystem::create_directories(game, error))
         return "";
 
     // One byte per pixel; palette index 1 is solid wherever x + y is even, so
@@ -55,8 +57,9 @@ void removeWorstCaseFolder()
 
     if (!root.empty())
     {
-        if (system(("rm -rf '" + root + "'").c_str()) != 0)
-            fprintf(stderr, "bench: could not remove %s\n", root.c_str());
+        std::error_code error;
+        if (std::filesystem::remove_all(root, error) == static_cast<std::uintmax_t>(-1) || error)
+            fprintf(stderr, "bench: could not remove %s: %s\n", root.c_str(), error.message().c_str());
     }
 }
 

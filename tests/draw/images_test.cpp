@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -217,7 +218,7 @@ TEST(LoadOverlayAssets, LoadsTheKitAndCopiesTheScreen)
     TempDir dir(true);
     screen = video.surface;
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 255));
-    ASSERT_EQ(system("mkdir -p Media/Pavilux"), 0);
+    ASSERT_TRUE(std::filesystem::create_directories("Media/Pavilux"));
     writePng("Media/Pavilux/Font.png", rgbaPng(std::vector<Rgba>(1425 * 21, {0, 0, 0, 128}), 1425));
     writePng("Media/Pavilux/Button.png", rgbaPng(std::vector<Rgba>(189 * 42, {9, 9, 9, 9}), 189));
     writePng("Media/Pavilux/TopBottomBorder.png", rgbaPng({{0, 255, 255, 255}, {200, 0, 0, 255}}, 2));
