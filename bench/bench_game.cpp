@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "draw/images.h"
@@ -194,4 +195,12 @@ SDL_Surface *makeDepthSurface(int bitsPerPixel)
         break;
     }
     return s;
+}
+
+double threadSeconds()
+{
+    timespec t;
+
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }

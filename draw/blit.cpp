@@ -3,6 +3,7 @@
 #include "draw/blit.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "draw/pixels.h"
@@ -104,6 +105,19 @@ void keepUnkeyed32(const uint32_t *__restrict s, uint32_t *__restrict d, int wid
     // A choice rather than a branch, so that the loop runs in vector lanes.
     for (int x = 0; x < width; x++)
         d[x] = (s[x] & colours) != key ? s[x] : d[x];
+}
+
+// The drawn pixels of one row, as runs found once: copied as they are, the
+// key colour between them never read, as classic SDL's run-length blits do.
+void copyRuns(const uint8_t *s, uint8_t *d, const std::vector<KeyRun> &runs, int left, int width, int bytes)
+{
+    for (const KeyRun &run : runs)
+    {
+        int from = std::max(run.x, left);
+        int to = std::min(run.x + run.length, left + width);
+        if (from < to)
+            memcpy(d + (from - left) * bytes, s + (from - left) * bytes, static_cast<size_t>(to - from) * bytes);
+    }
 }
 
 // --- 16-bit pixels: 5-6-5 or 5-5-5, blended at 5 bits of alpha.
@@ -493,8 +507,21 @@ void blitSurface(SDL_Surface *source, const SDL_Rect *part, SDL_Surface *dest, S
             copyRows(rows, destLayout.bytesPerPixel);
         break;
     case BlendMode::ColourKey:
-        if (sameDepth)
+        if (!sameDepth)
+            break;
+        if (blend.runs && static_cast<int>(blend.runs->size()) == source->h)
+        {
+            for (int y = 0; y < rows.height; y++)
+            {
+                copyRuns(rows.s + static_cast<ptrdiff_t>(y) * rows.sourcePitch,
+                         rows.d + static_cast<ptrdiff_t>(y) * rows.destPitch, (*blend.runs)[from.y + y], from.x,
+                         from.w, destLayout.bytesPerPixel);
+            }
+        }
+        else
+        {
             keepUnkeyed(rows, destLayout, blend.key);
+        }
         break;
     case BlendMode::SurfaceAlpha:
         if (blend.alpha == opaque && sameDepth)
@@ -547,6 +574,36 @@ void fillRect(SDL_Surface *surface, SDL_Rect *rect, Uint32 colour)
             for (int x = 0; x < whole.w; x++)
                 writeRawPixel(row + x * bytes, bytes, colour);
     }
+}
+
+KeyRuns findKeyRuns(SDL_Surface *image, uint32_t key)
+{
+    KeyRuns runs;
+    if (!image || !image->pixels)
+        return runs;
+
+    const PixelLayout layout = layoutOf(image->format);
+    const uint32_t colours = ~layout.mask[alphaChannel];
+    const int bytes = layout.bytesPerPixel;
+    key &= colours;
+    runs.resize(image->h);
+    for (int y = 0; y < image->h; y++)
+    {
+        const uint8_t *row = pixelAddress(image, 0, y);
+        auto drawn = [&](int x) { return (readRawPixel(row + x * bytes, bytes) & colours) != key; };
+
+        for (int x = 0; x < image->w;)
+        {
+            int start = x;
+            while (x < image->w && drawn(x))
+                x++;
+            if (x > start)
+                runs[y].push_back({start, x - start});
+            while (x < image->w && !drawn(x))
+                x++;
+        }
+    }
+    return runs;
 }
 
 const uint8_t *ditherMap(const SDL_Palette *dest)

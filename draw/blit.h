@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
 
 // How a source's pixels go onto the destination. SDL 1.2 keeps this with the
 // surface; the game says it at each blit, so the call shows what is drawn.
@@ -18,17 +19,34 @@ enum class BlendMode
     ColourKey,    // each pixel but those of the key colour (same format)
 };
 
+// A stretch of a row that a colour-keyed image draws.
+struct KeyRun
+{
+    int x;
+    int length;
+};
+// Each row's runs, top row first.
+using KeyRuns = std::vector<std::vector<KeyRun>>;
+
 struct Blend
 {
     BlendMode mode;
     uint8_t alpha; // SurfaceAlpha: 0 draws nothing, 255 copies
     uint32_t key;  // ColourKey: the raw value left out, alpha bits aside
+    // ColourKey: the source's runs of drawn pixels when found beforehand
+    // (findKeyRuns), which spare the blit testing every pixel; null, or
+    // runs of another height, and every pixel is tested.
+    const KeyRuns *runs;
 };
 
-constexpr Blend plainCopy = {BlendMode::Copy, 255, 0};
-constexpr Blend byPixelAlpha = {BlendMode::PixelAlpha, 255, 0};
-inline Blend atSurfaceAlpha(uint8_t alpha) { return {BlendMode::SurfaceAlpha, alpha, 0}; }
-inline Blend withoutKey(uint32_t key) { return {BlendMode::ColourKey, 255, key}; }
+constexpr Blend plainCopy = {BlendMode::Copy, 255, 0, nullptr};
+constexpr Blend byPixelAlpha = {BlendMode::PixelAlpha, 255, 0, nullptr};
+inline Blend atSurfaceAlpha(uint8_t alpha) { return {BlendMode::SurfaceAlpha, alpha, 0, nullptr}; }
+inline Blend withoutKey(uint32_t key, const KeyRuns *runs = nullptr) { return {BlendMode::ColourKey, 255, key, runs}; }
+
+// The runs of each row of image whose pixels are not key (alpha bits aside):
+// what a blit withoutKey draws of it, as long as its pixels stay as they are.
+KeyRuns findKeyRuns(SDL_Surface *image, uint32_t key);
 
 // A rectangle of pixels, in whole ints whatever the SDL's own rectangles use.
 struct Area

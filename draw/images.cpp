@@ -3,6 +3,7 @@
 // that every target holds the same pixels.
 #include "draw/images.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -216,6 +217,9 @@ void loadOverlayAssets()
     overlayAssets.fontSheet = loadAlphaImage("Media/Pavilux/Font.png");
     overlayAssets.buttonSheet = loadAlphaImage("Media/Pavilux/Button.png");
     overlayAssets.barImage = loadKeyedImage("Media/Pavilux/TopBottomBorder.png");
+    // Found once: the bars are blitted in every pass of the overlay.
+    if (overlayAssets.barImage)
+        overlayAssets.barRuns = findKeyRuns(overlayAssets.barImage, keyColour(overlayAssets.barImage));
     overlayAssets.pointerSheet = loadAlphaImage("Media/Pavilux/Cursor.png");
     fillOverlayCells();
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "draw/blit.h"
+
 constexpr int fontCellCount = 95;
 constexpr int buttonRows = 2;
 constexpr int buttonColumns = 9;
@@ -16,6 +18,7 @@ struct OverlayAssets
     SDL_Surface *buttonSheet;
     SDL_Rect buttonCells[buttonRows][buttonColumns];
     SDL_Surface *barImage;
+    KeyRuns barRuns; // barImage's pixels drawn past its key colour, row by row
     SDL_Surface *pointerSheet;
     SDL_Rect pointerCells[pointerCellCount];
     SDL_Surface *snapshot; // the frozen game frame, display format

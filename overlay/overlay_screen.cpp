@@ -56,7 +56,10 @@ void blitBar(int y)
     dest.h = 0;
     // The bar image is in the display's format; its cyan is left out.
     if (overlayAssets.barImage)
-        blitSurface(overlayAssets.barImage, nullptr, screen, &dest, withoutKey(keyColour(overlayAssets.barImage)));
+    {
+        blitSurface(overlayAssets.barImage, nullptr, screen, &dest,
+                    withoutKey(keyColour(overlayAssets.barImage), &overlayAssets.barRuns));
+    }
 }
 
 } // namespace

@@ -213,6 +213,8 @@ TEST_F(ClassicSdl, ColourKeyAndPlainCopyAsClassicSdlAtEveryDepth)
         SDL_Surface *runs = SDL_ConvertSurface(image, image->format, SDL_SWSURFACE);
         SDL_SetColorKey(runs, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
         expectSameAsSdl(image, dest, withoutKey(key), "key", runs);
+        const KeyRuns found = findKeyRuns(image, key);
+        expectSameAsSdl(image, dest, withoutKey(key, &found), "key as runs", runs);
         SDL_FreeSurface(runs);
         SDL_FreeSurface(image);
     }
