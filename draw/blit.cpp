@@ -210,6 +210,20 @@ void surfaceAlpha16(const Rows &r, uint32_t alpha, bool six)
 // --- Any layout, a pixel at a time: what classic SDL does for the formats it
 // has no special blitter for (24 bits, and layouts that differ).
 
+// A blended pixel stored as classic SDL's blitters store it: three bytes
+// channel by channel, each its low 8 bits; other sizes put together whole.
+void storeBlended(const PixelLayout &to, uint8_t *d, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    if (to.bytesPerPixel == 3)
+    {
+        d[to.shift[redChannel] / 8] = static_cast<uint8_t>(r);
+        d[to.shift[greenChannel] / 8] = static_cast<uint8_t>(g);
+        d[to.shift[blueChannel] / 8] = static_cast<uint8_t>(b);
+        return;
+    }
+    writeRawPixel(d, to.bytesPerPixel, pixelOf(to, r, g, b, a));
+}
+
 void pixelAlphaAny(const Rows &r, const PixelLayout &from, const PixelLayout &to)
 {
     for (int y = 0; y < r.height; y++)
@@ -230,18 +244,7 @@ void pixelAlphaAny(const Rows &r, const PixelLayout &from, const PixelLayout &to
                 blendChannel(channelOf(from, source, greenChannel), channelOf(to, dest, greenChannel), a);
             uint32_t db = blendChannel(channelOf(from, source, blueChannel), channelOf(to, dest, blueChannel), a);
             uint32_t da = channelOf(to, dest, alphaChannel);
-
-            if (to.bytesPerPixel == 3)
-            {
-                // Three bytes are stored channel by channel, each its low 8 bits.
-                d[to.shift[redChannel] / 8] = static_cast<uint8_t>(dr);
-                d[to.shift[greenChannel] / 8] = static_cast<uint8_t>(dg);
-                d[to.shift[blueChannel] / 8] = static_cast<uint8_t>(db);
-            }
-            else
-            {
-                writeRawPixel(d, to.bytesPerPixel, pixelOf(to, dr, dg, db, da));
-            }
+            storeBlended(to, d, dr, dg, db, da);
         }
     }
 }
@@ -265,16 +268,7 @@ void surfaceAlphaAny(const Rows &r, const PixelLayout &from, const PixelLayout &
             uint32_t db =
                 blendChannel(channelOf(from, source, blueChannel), channelOf(to, dest, blueChannel), alpha);
 
-            if (to.bytesPerPixel == 3)
-            {
-                d[to.shift[redChannel] / 8] = static_cast<uint8_t>(dr);
-                d[to.shift[greenChannel] / 8] = static_cast<uint8_t>(dg);
-                d[to.shift[blueChannel] / 8] = static_cast<uint8_t>(db);
-            }
-            else
-            {
-                writeRawPixel(d, to.bytesPerPixel, pixelOf(to, dr, dg, db, da));
-            }
+            storeBlended(to, d, dr, dg, db, da);
         }
     }
 }

@@ -8,25 +8,16 @@ constexpr int channelBits = 8;
 constexpr int byteValues = 256;
 constexpr int shiftCounts = 31; // x86 counts a 32-bit shift modulo 32
 
+// Single instructions: every blit works out both layouts, and a glyph is
+// only 315 pixels.
 int lowestBit(uint32_t mask)
 {
-    int shift = 0;
-
-    while (mask && !(mask & 1))
-    {
-        mask >>= 1;
-        shift++;
-    }
-    return shift;
+    return mask ? __builtin_ctz(mask) : 0;
 }
 
 int bitCount(uint32_t mask)
 {
-    int bits = 0;
-
-    for (; mask; mask >>= 1)
-        bits += static_cast<int>(mask & 1);
-    return bits;
+    return __builtin_popcount(mask);
 }
 
 } // namespace

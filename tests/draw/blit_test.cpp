@@ -92,6 +92,27 @@ SDL_Surface *alphaImage(Uint32 rmask, Uint32 bmask, uint32_t seed)
     return s;
 }
 
+// Two equal destinations of random pixels, both clipped to clip: one for
+// SDL to draw on, one for the game.
+struct Twins
+{
+    Twins(const Layout &l, uint32_t seed, SDL_Rect clip)
+        : bySdl(surfaceOf(l, destW, destH)), ours(surfaceOf(l, destW, destH))
+    {
+        fillRandom(bySdl, seed);
+        fillRandom(ours, seed);
+        SDL_SetClipRect(bySdl, &clip);
+        SDL_SetClipRect(ours, &clip);
+    }
+    ~Twins()
+    {
+        SDL_FreeSurface(bySdl);
+        SDL_FreeSurface(ours);
+    }
+    SDL_Surface *bySdl;
+    SDL_Surface *ours;
+};
+
 std::string firstDifference(SDL_Surface *ours, SDL_Surface *sdls)
 {
     int bytes = ours->format->BytesPerPixel;
@@ -125,14 +146,10 @@ void expectSameAsSdl(SDL_Surface *source, const Layout &dest, const Blend &blend
 
     for (const auto &p : places)
     {
-        SDL_Surface *bySdl = surfaceOf(dest, destW, destH);
-        SDL_Surface *ours = surfaceOf(dest, destW, destH);
-        fillRandom(bySdl, 99);
-        fillRandom(ours, 99);
         // A clip rectangle short of the edges, as SDL_SetClipRect makes one.
-        SDL_Rect clip = {1, 2, destW - 4, destH - 3};
-        SDL_SetClipRect(bySdl, &clip);
-        SDL_SetClipRect(ours, &clip);
+        Twins twins(dest, 99, SDL_Rect{1, 2, destW - 4, destH - 3});
+        SDL_Surface *bySdl = twins.bySdl;
+        SDL_Surface *ours = twins.ours;
         SDL_Rect part = {-3, 2, 14, 40};
         SDL_Rect sdlAt = {static_cast<Sint16>(p.x), static_cast<Sint16>(p.y), 0, 0};
         SDL_Rect ourAt = sdlAt;
@@ -146,8 +163,6 @@ void expectSameAsSdl(SDL_Surface *source, const Layout &dest, const Blend &blend
         EXPECT_EQ(std::vector<int>({ourAt.x, ourAt.y, ourAt.w, ourAt.h}),
                   std::vector<int>({sdlAt.x, sdlAt.y, sdlAt.w, sdlAt.h}))
             << where;
-        SDL_FreeSurface(bySdl);
-        SDL_FreeSurface(ours);
     }
 }
 
@@ -230,13 +245,9 @@ TEST_F(ClassicSdl, FillsAsClassicSdlAtEveryDepth)
         {
             for (int k = -1; k < 5; k++)
             {
-                SDL_Surface *bySdl = surfaceOf(dest, destW, destH);
-                SDL_Surface *ours = surfaceOf(dest, destW, destH);
-                fillRandom(bySdl, 3);
-                fillRandom(ours, 3);
-                SDL_Rect clip = {2, 1, destW - 5, destH - 2};
-                SDL_SetClipRect(bySdl, &clip);
-                SDL_SetClipRect(ours, &clip);
+                Twins twins(dest, 3, SDL_Rect{2, 1, destW - 5, destH - 2});
+                SDL_Surface *bySdl = twins.bySdl;
+                SDL_Surface *ours = twins.ours;
                 SDL_Rect sdlRect = k < 0 ? SDL_Rect{} : rects[k];
                 SDL_Rect ourRect = sdlRect;
 
@@ -247,8 +258,6 @@ TEST_F(ClassicSdl, FillsAsClassicSdlAtEveryDepth)
                 EXPECT_EQ(std::vector<int>({ourRect.x, ourRect.y, ourRect.w, ourRect.h}),
                           std::vector<int>({sdlRect.x, sdlRect.y, sdlRect.w, sdlRect.h}))
                     << dest.name << ", rectangle " << k;
-                SDL_FreeSurface(bySdl);
-                SDL_FreeSurface(ours);
             }
         }
     }
