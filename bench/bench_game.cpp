@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 #include "draw/images.h"
 #include "overlay/overlay_state.h"
@@ -16,17 +18,10 @@
 namespace
 {
 
-constexpr int screenWidth = 640;  // pixels
-constexpr int screenHeight = 480; // pixels
 constexpr int screenDepth = 32;   // bits per pixel
 constexpr int worldWidth = 320;   // world units, one per level image pixel
 constexpr int worldHeight = 240;  // world units
 constexpr int settlePasses = 600;  // ten seconds of play
-constexpr float startX = 160;     // world units, where startGame puts the player
-constexpr float startY = 120;     // world units
-constexpr float enterFromLeft = 23;   // world units, a level entered from its left
-constexpr float enterFromRight = 297; // world units
-constexpr int escapeKey = 27;
 
 std::string makeWorstCaseFolder()
 {
@@ -37,7 +32,8 @@ std::string makeWorstCaseFolder()
         return "";
     std::string root = dir;
     std::string game = root + "/Media/Game";
-    if (system(("mkdir -p '" + game + "'").c_str()) != 0)
+    std::error_code error;
+    if (!std::filesystem::create_directories(game, error))
         return "";
 
     // One byte per pixel; palette index 1 is solid wherever x + y is even, so
@@ -62,8 +58,9 @@ void removeWorstCaseFolder()
 
     if (!root.empty())
     {
-        if (system(("rm -rf '" + root + "'").c_str()) != 0)
-            fprintf(stderr, "bench: could not remove %s\n", root.c_str());
+        std::error_code error;
+        if (std::filesystem::remove_all(root, error) == static_cast<std::uintmax_t>(-1) || error)
+            fprintf(stderr, "bench: could not remove %s: %s\n", root.c_str(), error.message().c_str());
     }
 }
 
@@ -78,12 +75,12 @@ bool startHeadlessGame()
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     SDL_ShowCursor(SDL_DISABLE);
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, screenDepth, SDL_DOUBLEBUF);
+    screen = SDL_SetVideoMode(frameWidth, frameHeight, screenDepth, SDL_DOUBLEBUF);
     if (!screen || screen->format->BitsPerPixel != screenDepth)
         return false;
     loadOverlayAssets();
     // The pointer in the middle of the window, over no button.
-    SDL_WarpMouse(screenWidth / 2, screenHeight / 2);
+    SDL_WarpMouse(frameWidth / 2, frameHeight / 2);
     if (!overlayAssets.fontSheet || !overlayAssets.buttonSheet || !overlayAssets.barImage ||
         !overlayAssets.pointerSheet || !overlayAssets.snapshot || !overlayAssets.backdrop)
         return false;
@@ -114,7 +111,7 @@ PlayerBody settleOnLevel(int level)
 
     // Where startGame puts the player, then where a level is entered from
     // either side: a start inside a wall can push the player off the level.
-    const float spots[][2] = {{startX, startY}, {enterFromLeft, startY}, {enterFromRight, startY}};
+    const float spots[][2] = {{bodyStartX, bodyStartY}, {enterFromLeft, bodyStartY}, {enterFromRight, bodyStartY}};
     for (const auto &spot : spots)
     {
         playerBody = PlayerBody{};
@@ -161,7 +158,7 @@ void queueEscapeDown()
     event.type = SDL_KEYDOWN;
     event.key.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = static_cast<SDLKey>(escapeKey);
+    event.key.keysym.sym = static_cast<SDLKey>(keyEscape);
     SDL_PushEvent(&event);
 }
 
@@ -173,7 +170,7 @@ SDL_Surface *makeDepthSurface(int bitsPerPixel)
     {
     case 8:
     {
-        s = SDL_CreateRGBSurface(SDL_SWSURFACE, screenWidth, screenHeight, 8, 0, 0, 0, 0);
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, frameWidth, frameHeight, 8, 0, 0, 0, 0);
         SDL_Color colours[256];
         for (int i = 0; i < 256; i++)
         {
@@ -186,16 +183,24 @@ SDL_Surface *makeDepthSurface(int bitsPerPixel)
         break;
     }
     case 16:
-        s = SDL_CreateRGBSurface(SDL_SWSURFACE, screenWidth, screenHeight, 16, 0xF800, 0x07E0, 0x001F, 0);
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, frameWidth, frameHeight, 16, 0xF800, 0x07E0, 0x001F, 0);
         break;
     case 24:
-        s = SDL_CreateRGBSurface(SDL_SWSURFACE, screenWidth, screenHeight, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, frameWidth, frameHeight, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         break;
     case 32:
-        s = SDL_CreateRGBSurface(SDL_SWSURFACE, screenWidth, screenHeight, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, frameWidth, frameHeight, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         break;
     default:
         break;
     }
     return s;
+}
+
+double threadSeconds()
+{
+    timespec t;
+
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }

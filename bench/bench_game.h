@@ -37,4 +37,8 @@ void queueEscapeDown();
 // 8 bits, 5-6-5 at 16, 8-bit channels at 24 and 32.
 SDL_Surface *makeDepthSurface(int bitsPerPixel);
 
+// This thread's processor time, in seconds: on a machine shared with other
+// work, a batch that loses the processor half-way is not charged for the wait.
+double threadSeconds();
+
 #endif

@@ -6,6 +6,7 @@
 #include "bench_game.h"
 #include "world/level_map.h"
 
+void registerBlitBenchmarks();
 void registerPassBenchmarks(int busiestLevel);
 void registerPolygonBenchmarks();
 void registerPresentBenchmarks();
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     benchmark::AddCustomContext("busiest_level", std::to_string(busiest));
     registerPassBenchmarks(busiest);
     registerPolygonBenchmarks();
+    registerBlitBenchmarks();
     registerPresentBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

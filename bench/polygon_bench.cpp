@@ -5,9 +5,9 @@
 #include <SDL_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
+#include "bench_game.h"
 #include "draw/polygon.h"
 #include "shell/game_main.h"
 #include "world/motion.h"
@@ -29,16 +29,6 @@ struct GfxPolygon
     Sint16 y[polygonPointCapacity];
     int n;
 };
-
-// This thread's processor time: on a machine shared with other work, a batch
-// that loses the processor half-way is not charged for the wait.
-double threadSeconds()
-{
-    timespec t;
-
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void polygonBesideGfx(benchmark::State &state, int sides)
 {

@@ -9,7 +9,7 @@
 #include "bench_game.h"
 #include "draw/shared_records.h"
 #include "shell/game_main.h"
-#include "shell/present.h"
+#include "shell/window_present.h"
 
 namespace
 {

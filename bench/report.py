@@ -21,6 +21,15 @@ WORST_WORLD_PASS_US = 8000
 WORST_LOAD_US = 5000
 LOAD_US = 1000
 PRESENT_US = {2: 1000, 3: 2500}
+# The game's blits beside classic SDL's of the same surfaces, each timed on the
+# thread's processor clock in alternating batches: no slower, within the
+# timers' noise on a shared machine.
+BLIT_RATIO = 1.1
+BLIT_KINDS = [("text", "a line of 40 glyphs, per-pixel alpha"),
+              ("bars", "both overlay bars, colour key (SDL: its run-length blit)"),
+              ("fade", "the snapshot over the screen at alpha 236"),
+              ("backdrop", "the backdrop copied onto the screen"),
+              ("fill", "the scene's white background")]
 # Whole process, processor seconds per second.
 PROCESS_BUDGETS = {
     "at_rest": 0.02, "at_rest_compat": 0.05, "at_rest_scale_2": 0.03,
@@ -116,6 +125,12 @@ def main():
     rows.append(("drawPolygon / SDL_gfx filledPolygonColor time, worst of 3 to 20 sides (%d sides)"
                  % worst["sides"], "<= 1", "%.2f" % worst["ratio"], "", "yes" if worst["ratio"] <= 1 else "**no**"))
 
+    blits = [(kind, what, m["BlitBesideSdl/" + kind]) for kind, what in BLIT_KINDS]
+    slowest_blit = max(blits, key=lambda k: k[2]["ratio"])
+    rows.append(("Game's blits / classic SDL's blits of the same surfaces, worst kind (%s)" % slowest_blit[0],
+                 "<= %g" % BLIT_RATIO, "%.2f" % slowest_blit[2]["ratio"], "",
+                 "yes" if slowest_blit[2]["ratio"] <= BLIT_RATIO else "**no**"))
+
     steady = [("world pass, every shipped level and the 9990-rectangle one",
                max([world(l)["allocs_per_pass"] for l in range(1, SHIPPED_LEVELS + 1)] +
                    [m["WorldPass/worst_case"]["allocs_per_pass"]])),
@@ -162,8 +177,9 @@ def main():
               "Reading a 640 x 480 surface of the given depth holding a game frame, the blur "
               "and brighten, and writing the backdrop in the same depth. At 24 and 32 bits "
               "the channels are whole bytes and are read and written by shifts; at 8 and 16 "
-              "bits every pixel goes through `SDL_GetRGB` and `SDL_MapRGB` (at 8 bits the "
-              "mapping searches the palette for every pixel).", "",
+              "bits every pixel is read and mapped one at a time as classic `SDL_GetRGB` "
+              "and `SDL_MapRGB` do it (at 8 bits the mapping searches the palette for "
+              "every pixel).", "",
               "| Bits per pixel | Median (processor) |", "|---|---|"]
     for bits in (8, 16, 24, 32):
         lines.append("| %d | %s |" % (bits, ms(microseconds(m["BuildBackdrop/bpp:%d" % bits], "cpu_time"))))
@@ -191,6 +207,17 @@ def main():
     for b in polygons:
         lines.append("| %d | %.2f us | %.2f us | %.2f |" % (b["sides"], b["ours_ns"] / 1000,
                                                            b["gfx_ns"] / 1000, b["ratio"]))
+
+    lines += ["", "## The game's blits beside classic SDL's", "",
+              "The game draws every pixel itself, with classic SDL's arithmetic, so that "
+              "a frame is the same bytes on every SDL. Each kind of drawing a pass does, "
+              "by the game's blit and by classic SDL's own blit of the same surfaces into "
+              "the same screen (the way the game drew before), in alternating batches "
+              "timed on the thread's processor clock.", "",
+              "| Drawing | Game | Classic SDL | Ratio |", "|---|---|---|---|"]
+    for kind, what, b in blits:
+        lines.append("| %s | %.1f us | %.1f us | %.2f |" % (what, b["ours_ns"] / 1000, b["sdl_ns"] / 1000,
+                                                           b["ratio"]))
 
     def run_row(name, key):
         r = process.get(key)

@@ -13,6 +13,10 @@ constexpr uint32_t plainRgb = 0;       // compression: none
 constexpr uint32_t bitFields = 3;      // compression: none, masks follow
 constexpr int largestSide = 16384;     // pixels; a level is 320 x 240
 constexpr int rowAlignment = 4;        // bytes
+constexpr size_t alphaMaskEnd = 56;    // bytes of an info header that holds an alpha mask
+// The channels a file without masks keeps: 5-5-5 at 16 bits, bytes above.
+constexpr uint32_t plainMasks16[4] = {0x7C00, 0x03E0, 0x001F, 0};
+constexpr uint32_t plainMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
 
 uint32_t le16(const uint8_t *p)
 {
@@ -90,6 +94,20 @@ const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *o
     size_t stride = paddedRow((w * bits + 7) / 8);
     if (pixelOffset > size || (size - pixelOffset) / stride < h)
         return "BMP file is truncated";
+
+    for (int c = 0; c < 4; c++)
+        out->masks[c] = bits == 16 ? plainMasks16[c] : bits > 16 ? plainMasks[c] : 0;
+    // Masks follow a 40-byte header, or lie inside a larger one, whose
+    // fourth is alpha's.
+    if (compression == bitFields && bits >= 16)
+    {
+        const uint8_t *masks = info + infoHeaderSize;
+        if (size < fileHeaderSize + infoHeaderSize + 3 * 4)
+            return "BMP masks are missing";
+        for (int c = 0; c < 3; c++)
+            out->masks[c] = le32(masks + 4 * c);
+        out->masks[3] = infoSize >= alphaMaskEnd && size >= fileHeaderSize + alphaMaskEnd ? le32(masks + 12) : 0;
+    }
 
     int bytesPerPixel = bits < 8 ? 1 : static_cast<int>(bits / 8);
     size_t rowBytes = w * bytesPerPixel;

@@ -16,10 +16,14 @@ struct StoredPixels
     int h;
     int bytesPerPixel;           // 1 to 4
     std::vector<uint8_t> pixels; // h rows of w * bytesPerPixel bytes
+    // Where red, green, blue and alpha lie in a value of 16 bits or more;
+    // all 0 for palette indices.
+    uint32_t masks[4];
 };
 
 // Decodes an uncompressed BMP file (1, 4, 8, 16, 24 or 32 bits per pixel,
-// rows bottom-up or top-down). Returns null on success, otherwise why not.
+// rows bottom-up or top-down, masks after the header or inside a larger one,
+// alpha among them). Returns null on success, otherwise why not.
 const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *out);
 
 // A BMP file of w x h pixels, 24 bits each, with the header SDL 1.2's writer

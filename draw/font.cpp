@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "draw/blit.h"
 #include "draw/images.h"
 #include "draw/shared_records.h"
 
@@ -48,7 +49,7 @@ void drawGlyphs(SDL_Surface *surface, int left, int y, const char *text)
         dest.y = static_cast<Sint16>(y);
         dest.w = 0;
         dest.h = 0;
-        SDL_UpperBlit(overlayAssets.fontSheet, cell, surface, &dest);
+        blitSurface(overlayAssets.fontSheet, cell, surface, &dest, byPixelAlpha);
     }
 }
 

@@ -1,7 +1,9 @@
-// The few services that the drawing, world and overlay code needs from the
-// target it runs on. Each target's services unit in shell/ implements them
-// (services_desktop.cpp, services_web.cpp; CMake picks one), so the game code
-// calls them without knowing which target it is built for.
+// Every service that the drawing, world and overlay code takes from the target
+// it runs on: pixel memory, SDL's colour key for SDL's own blits, the pointer,
+// image files and saved files. Each target's services unit in shell/ defines
+// them (services_desktop.cpp, services_web.cpp; CMake picks one), so the game
+// code calls them without knowing which target it is built for. The game's
+// pixels themselves are never the target's: draw/blit.h draws them all.
 #ifndef DRAW_PLATFORM_SERVICES_H
 #define DRAW_PLATFORM_SERVICES_H
 
@@ -9,23 +11,37 @@
 #include <cstdint>
 #include <cstdio>
 
-// A copy of surface in the frame's own format, without alpha; null on failure.
-SDL_Surface *displayFormat(SDL_Surface *surface);
-// Leaves out every pixel of surface whose colour is key (mapped in surface's
-// format) when surface is blitted.
-void setKeyColour(SDL_Surface *surface, Uint32 key);
+#include "draw/pixels.h"
+
+// A surface of width x height pixels laid out as layout says (its palette
+// copied), with its pixels in the program's memory and clipped to its own
+// size; null on failure.
+SDL_Surface *newSurface(int width, int height, int bitsPerPixel, const PixelLayout &layout);
+
+// Locks a surface for direct access where the target's SDL requires it;
+// returns false when the lock fails and the pixels must not be touched.
+bool lockPixels(SDL_Surface *surface);
+void unlockPixels(SDL_Surface *surface);
+
+// Tells the target's SDL that key (mapped in surface's format) is surface's
+// transparent colour, for SDL's own blits of it (tests and tools); the game's
+// blits are given the key at each call (draw/blit.h).
+void keepColourKeyForSdl(SDL_Surface *surface, Uint32 key);
+
 // True while the pointer is over the frame, where the game draws its own.
 bool pointerInFrame();
 
-// An image's pixels as the file stores them: palette indices, not colours.
+// An image's pixels as the file stores them: palette indices, not colours,
+// and how those values are colours.
 struct RawImage
 {
     const uint8_t *pixels; // h rows of pitch bytes
     int w;
     int h;
-    int pitch;         // bytes per row
-    int bytesPerPixel; // 1 to 4
-    void *owner;       // what freeRawImage releases
+    int pitch;          // bytes per row
+    int bytesPerPixel;  // 1 to 4
+    void *owner;        // what freeRawImage releases
+    PixelLayout layout; // the channels' masks, or the palette (null when unknown)
 };
 
 // Decodes the image file at path. On failure returns false and sets *why to

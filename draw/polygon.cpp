@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "draw/blit.h"
 #include "draw/shared_records.h"
 
 namespace
@@ -41,12 +42,12 @@ void span(SDL_Surface *surface, Sint16 p, Sint16 q, int row, Uint32 colour)
     Sint16 left = p < q ? p : q;
     Sint16 right = p < q ? q : p;
 
-    // All four fields again each time: SDL_FillRect clips the rectangle in place.
+    // All four fields again each time: the fill clips the rectangle in place.
     rect.x = left;
     rect.y = static_cast<Sint16>(row);
     rect.w = static_cast<Uint16>(right - left + 1);
     rect.h = 1;
-    SDL_FillRect(surface, &rect, colour);
+    fillRect(surface, &rect, colour);
 }
 
 // A value rounded to single precision for certain. GCC 12 at -O2 vectorises

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <ctime>
 
-// The 640 x 480 frame every drawing operation paints into; set once by the
-// shell at start-up. Tests may point it at a surface of their own.
+// The frame every drawing operation paints into, frameWidth x frameHeight;
+// set once by the shell at start-up. Tests may point it at a surface of their
+// own.
 extern SDL_Surface *screen;
+constexpr int frameWidth = 640;  // pixels
+constexpr int frameHeight = 480; // pixels
 
 struct FrameClock
 {
@@ -35,6 +38,27 @@ enum PressState : int32_t
 };
 
 constexpr int keyCount = 500;
+
+// The keys the game reads, as indices into `keys`: SDL 1.2's key symbols on
+// every target. The table has room for SDL 1.2's symbols only (SDL 2 numbers
+// keys without a character from 1 << 30, the browser's SDL from 1024), and
+// one set of numbers serves the game, its tests and its benchmarks alike;
+// the browser's platform unit turns its own symbols into these
+// (gameKeySymbol in shell/platform.h).
+constexpr int keyTab = 9;
+constexpr int keyReturn = 13;
+constexpr int keyEscape = 27;
+constexpr int keySpace = 32;
+constexpr int keyA = 97;
+constexpr int keyD = 100;
+constexpr int keyM = 109;
+constexpr int keyKeypadEnter = 271;
+constexpr int keyUp = 273;
+constexpr int keyDown = 274;
+constexpr int keyRight = 275;
+constexpr int keyLeft = 276;
+constexpr int keyRightShift = 303;
+constexpr int keyLeftShift = 304;
 constexpr int joystickButtonCount = 20;
 constexpr int mouseButtonCount = 10;
 

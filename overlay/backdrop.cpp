@@ -8,6 +8,7 @@
 
 #include "draw/images.h"
 #include "draw/pixels.h"
+#include "draw/platform_services.h"
 #include "draw/shared_records.h"
 
 namespace
@@ -82,24 +83,23 @@ void brightenColumn(RgbWork &a, int x)
     }
 }
 
-// SDL_GetRGB and SDL_MapRGB reduce to shifts for a format without a palette
-// whose red, green and blue each fill one whole byte: nothing is lost, so a
-// channel reads as (pixel >> shift) & 255, and a colour maps to the three
-// shifted channels with the alpha mask set, exactly as SDL computes them.
-bool hasByteChannels(const SDL_PixelFormat *f)
+// A format without a palette whose red, green and blue each fill one whole
+// byte loses nothing: a channel reads as (pixel >> shift) & 255, and a colour
+// maps to the three shifted channels with the alpha mask set, exactly as
+// readRgb and mapRgb compute them, a pixel at a time.
+bool hasByteChannels(const PixelLayout &l)
 {
-    const Uint32 byteMask = 0xFF;
+    const uint32_t byteMask = 0xFF;
 
-    return !f->palette && (f->BytesPerPixel == 3 || f->BytesPerPixel == 4) &&
-           f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
-           f->Rmask == byteMask << f->Rshift && f->Gmask == byteMask << f->Gshift &&
-           f->Bmask == byteMask << f->Bshift;
+    return !l.palette && (l.bytesPerPixel == 3 || l.bytesPerPixel == 4) &&
+           l.mask[redChannel] == byteMask << l.shift[redChannel] &&
+           l.mask[greenChannel] == byteMask << l.shift[greenChannel] &&
+           l.mask[blueChannel] == byteMask << l.shift[blueChannel];
 }
 
 template <int Bytes>
-void readByteChannels(const SDL_Surface *s, RgbWork &a)
+void readByteChannels(const SDL_Surface *s, const PixelLayout &l, RgbWork &a)
 {
-    const SDL_PixelFormat *f = s->format;
     const uint8_t *pixels = static_cast<const uint8_t *>(s->pixels);
 
     for (int left = 0; left < workWidth; left += tileColumns)
@@ -112,18 +112,17 @@ void readByteChannels(const SDL_Surface *s, RgbWork &a)
             {
                 uint32_t raw = readRawPixel(p, Bytes);
 
-                a[x][y][0] = static_cast<uint8_t>(raw >> f->Rshift);
-                a[x][y][1] = static_cast<uint8_t>(raw >> f->Gshift);
-                a[x][y][2] = static_cast<uint8_t>(raw >> f->Bshift);
+                a[x][y][0] = static_cast<uint8_t>(raw >> l.shift[redChannel]);
+                a[x][y][1] = static_cast<uint8_t>(raw >> l.shift[greenChannel]);
+                a[x][y][2] = static_cast<uint8_t>(raw >> l.shift[blueChannel]);
             }
         }
     }
 }
 
 template <int Bytes>
-void writeByteChannels(const RgbWork &a, SDL_Surface *s)
+void writeByteChannels(const RgbWork &a, const PixelLayout &l, SDL_Surface *s)
 {
-    const SDL_PixelFormat *f = s->format;
     uint8_t *pixels = static_cast<uint8_t *>(s->pixels);
 
     for (int left = 0; left < workWidth; left += tileColumns)
@@ -134,18 +133,19 @@ void writeByteChannels(const RgbWork &a, SDL_Surface *s)
 
             for (int x = left; x < left + tileColumns; x++, p += Bytes)
             {
-                uint32_t value = static_cast<uint32_t>(a[x][y][0]) << f->Rshift |
-                                 static_cast<uint32_t>(a[x][y][1]) << f->Gshift |
-                                 static_cast<uint32_t>(a[x][y][2]) << f->Bshift | f->Amask;
+                uint32_t value = static_cast<uint32_t>(a[x][y][0]) << l.shift[redChannel] |
+                                 static_cast<uint32_t>(a[x][y][1]) << l.shift[greenChannel] |
+                                 static_cast<uint32_t>(a[x][y][2]) << l.shift[blueChannel] |
+                                 l.mask[alphaChannel];
                 writeRawPixel(p, Bytes, value);
             }
         }
     }
 }
 
-void readThroughSdl(SDL_Surface *s, RgbWork &a)
+void readEachPixel(const SDL_Surface *s, const PixelLayout &l, RgbWork &a)
 {
-    int bytes = s->format->BytesPerPixel;
+    int bytes = l.bytesPerPixel;
     const uint8_t *pixels = static_cast<const uint8_t *>(s->pixels);
 
     for (int left = 0; left < workWidth; left += tileColumns)
@@ -153,17 +153,14 @@ void readThroughSdl(SDL_Surface *s, RgbWork &a)
         for (int y = 0; y < workHeight; y++)
         {
             for (int x = left; x < left + tileColumns; x++)
-            {
-                uint32_t raw = readRawPixel(pixels + y * s->pitch + x * bytes, bytes);
-                SDL_GetRGB(raw, s->format, &a[x][y][0], &a[x][y][1], &a[x][y][2]);
-            }
+                readRgb(l, readRawPixel(pixels + y * s->pitch + x * bytes, bytes), a[x][y]);
         }
     }
 }
 
-void writeThroughSdl(const RgbWork &a, SDL_Surface *s)
+void writeEachPixel(const RgbWork &a, const PixelLayout &l, SDL_Surface *s)
 {
-    int bytes = s->format->BytesPerPixel;
+    int bytes = l.bytesPerPixel;
     uint8_t *pixels = static_cast<uint8_t *>(s->pixels);
 
     for (int left = 0; left < workWidth; left += tileColumns)
@@ -172,7 +169,7 @@ void writeThroughSdl(const RgbWork &a, SDL_Surface *s)
         {
             for (int x = left; x < left + tileColumns; x++)
             {
-                Uint32 value = SDL_MapRGB(s->format, a[x][y][0], a[x][y][1], a[x][y][2]);
+                uint32_t value = mapRgb(l, a[x][y][0], a[x][y][1], a[x][y][2]);
                 writeRawPixel(pixels + y * s->pitch + x * bytes, bytes, value);
             }
         }
@@ -188,27 +185,31 @@ bool coversWork(const SDL_Surface *s)
 
 void readSurfaceRgb(SDL_Surface *s, RgbWork &a)
 {
+    const PixelLayout l = layoutOf(s->format);
+
     if (!lockPixels(s))
         return;
-    if (hasByteChannels(s->format) && s->format->BytesPerPixel == 4)
-        readByteChannels<4>(s, a);
-    else if (hasByteChannels(s->format))
-        readByteChannels<3>(s, a);
+    if (hasByteChannels(l) && l.bytesPerPixel == 4)
+        readByteChannels<4>(s, l, a);
+    else if (hasByteChannels(l))
+        readByteChannels<3>(s, l, a);
     else
-        readThroughSdl(s, a);
+        readEachPixel(s, l, a);
     unlockPixels(s);
 }
 
 void writeSurfaceRgb(const RgbWork &a, SDL_Surface *s)
 {
+    const PixelLayout l = layoutOf(s->format);
+
     if (!lockPixels(s))
         return;
-    if (hasByteChannels(s->format) && s->format->BytesPerPixel == 4)
-        writeByteChannels<4>(a, s);
-    else if (hasByteChannels(s->format))
-        writeByteChannels<3>(a, s);
+    if (hasByteChannels(l) && l.bytesPerPixel == 4)
+        writeByteChannels<4>(a, l, s);
+    else if (hasByteChannels(l))
+        writeByteChannels<3>(a, l, s);
     else
-        writeThroughSdl(a, s);
+        writeEachPixel(a, l, s);
     unlockPixels(s);
 }
 

@@ -1,8 +1,6 @@
 // The overlay's buttons by keyboard and pad.
 #include "overlay/menu_focus.h"
 
-#include <SDL.h>
-
 #include "draw/shared_records.h"
 #include "overlay/widgets.h"
 
@@ -11,11 +9,11 @@ MenuFocus menuFocus;
 namespace
 {
 
-const int nextKeys[] = {SDLK_DOWN};
-const int previousKeys[] = {SDLK_UP};
-const int pressKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE};
-constexpr int tabKey = SDLK_TAB;
-const int shiftKeys[] = {SDLK_LSHIFT, SDLK_RSHIFT};
+const int nextKeys[] = {keyDown};
+const int previousKeys[] = {keyUp};
+const int pressKeys[] = {keyReturn, keyKeypadEnter, keySpace};
+constexpr int tabKey = keyTab;
+const int shiftKeys[] = {keyLeftShift, keyRightShift};
 constexpr int padPressButton = 0; // the bottom face button of the common pads
 
 template <int N>

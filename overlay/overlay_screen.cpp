@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdio>
 
+#include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/images.h"
 #include "draw/shared_records.h"
@@ -55,7 +56,12 @@ void blitBar(int y)
     dest.y = static_cast<Sint16>(y);
     dest.w = 0;
     dest.h = 0;
-    SDL_UpperBlit(overlayAssets.barImage, nullptr, screen, &dest);
+    // The bar image is in the display's format; its cyan is left out.
+    if (overlayAssets.barImage)
+    {
+        blitSurface(overlayAssets.barImage, nullptr, screen, &dest,
+                    withoutKey(keyColour(overlayAssets.barImage), &overlayAssets.barRuns));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "draw/blit.h"
 #include "draw/images.h"
 #include "draw/shared_records.h"
 #include "overlay/backdrop.h"
@@ -13,7 +14,6 @@ OverlayState overlayState;
 namespace
 {
 
-constexpr int escapeKey = 27;
 // Start: button 7 on an Xbox-style pad on both SDL libraries, 9 on a pad
 // in the browser's standard mapping. Under sdl12-compat's controller layout
 // Start is 6, which rolls right, so there pause falls on the left stick's
@@ -26,10 +26,9 @@ constexpr double stepRemainder = 14;
 constexpr double stepNudge = 0.5;     // progress units; makes the step land exactly
 constexpr double fullAlpha = 255;
 constexpr float percent = 0.01f;      // single precision on purpose
-constexpr Uint8 opaque = 255;
 
-// Copies a whole surface onto another at (0, 0); SDL clips dest in place.
-void blitWhole(SDL_Surface *from, SDL_Surface *to)
+// Blits a whole surface onto another at (0, 0); the blit clips dest in place.
+void blitWhole(SDL_Surface *from, SDL_Surface *to, const Blend &blend)
 {
     SDL_Rect dest;
 
@@ -37,7 +36,7 @@ void blitWhole(SDL_Surface *from, SDL_Surface *to)
     dest.y = 0;
     dest.w = 0;
     dest.h = 0;
-    SDL_UpperBlit(from, nullptr, to, &dest);
+    blitSurface(from, nullptr, to, &dest, blend);
 }
 
 bool pausePressed()
@@ -47,7 +46,7 @@ bool pausePressed()
         if (isJustPressed(inputState.joystickButtons[button]))
             return true;
     }
-    return isJustPressed(inputState.keys[escapeKey]);
+    return isJustPressed(inputState.keys[keyEscape]);
 }
 
 void toggle()
@@ -64,7 +63,7 @@ void toggle()
     if (overlayState.progress == closedProgress)
     {
         resetMenuFocus();
-        blitWhole(screen, overlayAssets.snapshot);
+        blitWhole(screen, overlayAssets.snapshot, plainCopy);
         buildBackdrop();
     }
 }
@@ -75,13 +74,11 @@ void paint()
 
     if (p == closedProgress)
         return;
-    blitWhole(overlayAssets.backdrop, screen);
-    if (!snapshotFades(p) || !overlayAssets.snapshot)
-        return;
-    SDL_SetAlpha(overlayAssets.snapshot, SDL_SRCALPHA, static_cast<Uint8>(snapshotAlpha(p)));
-    blitWhole(overlayAssets.snapshot, screen);
-    // Saved screenshots and later fades expect the snapshot opaque.
-    SDL_SetAlpha(overlayAssets.snapshot, SDL_SRCALPHA, opaque);
+    blitWhole(overlayAssets.backdrop, screen, plainCopy);
+    // The snapshot's alpha is given with this blit alone: the snapshot itself
+    // stays opaque for screenshots and later fades.
+    if (snapshotFades(p))
+        blitWhole(overlayAssets.snapshot, screen, atSurfaceAlpha(static_cast<Uint8>(snapshotAlpha(p))));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/images.h"
 #include "draw/platform_services.h"
@@ -49,7 +50,7 @@ void blitAt(SDL_Surface *sheet, SDL_Rect source, int x, int y)
     dest.y = static_cast<Sint16>(y);
     dest.w = 0;
     dest.h = 0;
-    SDL_UpperBlit(sheet, &source, screen, &dest);
+    blitSurface(sheet, &source, screen, &dest, byPixelAlpha);
 }
 
 // A run of whole cells across the inside, then its 6-column end.

@@ -11,7 +11,7 @@
 #include "shell/music.h"
 #include "shell/options.h"
 #include "shell/platform.h"
-#include "shell/present.h"
+#include "shell/frame_changes.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
@@ -20,8 +20,6 @@ namespace
 {
 
 constexpr int32_t slotMs = 16;    // one pass of the loop, at least
-constexpr float startX = 160;     // world units, centre of the world
-constexpr float startY = 120;     // world units
 constexpr int refusedStatus = 2;  // exit status for a command line that is refused
 
 // The second of the calendar now in frameLocalTime, once one has been read.
@@ -53,7 +51,7 @@ bool windowShown()
 
 } // namespace
 
-StartPlace startPlace = {1, startX, startY};
+StartPlace startPlace = {firstLevel, bodyStartX, bodyStartY};
 
 int32_t fpsFromFrameMs(int32_t frameMs)
 {

@@ -5,7 +5,6 @@
 
 #include "draw/platform_services.h"
 #include "shell/platform.h"
-#include "shell/present.h"
 
 bool fullscreenToggleRequested;
 
@@ -183,7 +182,7 @@ void updateInput()
     // SDL keeps the last position once the pointer has left the window; a
     // button lit under it then would stay lit with nothing over it.
     SDL_GetMouseState(&x, &y);
-    if (!pointerInFrame() || !windowToFrame(presentView, x, y, &x, &y))
+    if (!pointerInFrame() || !windowToFramePoint(x, y, &x, &y))
     {
         x = pointerOutside;
         y = pointerOutside;

@@ -13,7 +13,7 @@ namespace
 {
 
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
-constexpr int muteKey = SDLK_m;
+constexpr int muteKey = keyM;
 // The track leaves slowly, as the body came to rest, and is back at once
 // when the player moves on.
 constexpr double fadeOutMs = 4000; // milliseconds from full volume to silence

@@ -20,5 +20,9 @@ bool takeEvent(SDL_Event *event, Uint32 type);
 bool takeAnyEvent(SDL_Event *event);
 // The symbol under which the game's key table keeps a key event's symbol.
 int gameKeySymbol(int platformSymbol);
+// The frame pixel under a position in the window as SDL reports it, or false
+// when the position lies outside the frame (on a border of the desktop's
+// fullscreen picture).
+bool windowToFramePoint(int windowX, int windowY, int *frameX, int *frameY);
 
 #endif

@@ -6,10 +6,11 @@
 #include <SDL.h>
 #include <cstdio>
 
+#include "draw/platform_services.h"
 #include "shell/game_main.h"
 #include "shell/input_state.h"
 #include "shell/options.h"
-#include "shell/present.h"
+#include "shell/window_present.h"
 
 namespace
 {
@@ -38,13 +39,7 @@ bool fullscreenPossible()
 // itself. An 8-bit display lends it its palette.
 SDL_Surface *makeFrame(const SDL_Surface *window)
 {
-    const SDL_PixelFormat *f = window->format;
-    SDL_Surface *frame = SDL_CreateRGBSurface(SDL_SWSURFACE, frameWidth, frameHeight, f->BitsPerPixel,
-                                              f->Rmask, f->Gmask, f->Bmask, f->Amask);
-
-    if (frame && f->palette)
-        SDL_SetColors(frame, f->palette->colors, 0, f->palette->ncolors);
-    return frame;
+    return newSurface(frameWidth, frameHeight, window->format->BitsPerPixel, layoutOf(window->format));
 }
 
 // Opens the window or the fullscreen picture; on success the present step
@@ -159,4 +154,9 @@ bool takeAnyEvent(SDL_Event *event)
 int gameKeySymbol(int platformSymbol)
 {
     return platformSymbol;
+}
+
+bool windowToFramePoint(int windowX, int windowY, int *frameX, int *frameY)
+{
+    return windowToFrame(presentView, windowX, windowY, frameX, frameY);
 }

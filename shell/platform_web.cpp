@@ -1,7 +1,7 @@
 // The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
 // canvas once per pass, the browser's animation frames drive the loop, and
-// the page hears of each pass and of the game's end. Its services to the game,
-// with the surfaces kept in the program's memory, are in services_web.cpp.
+// the page hears of each pass and of the game's end. Its services to the game
+// are in services_web.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>
@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
+#include "draw/platform_services.h"
 #include "shell/game_main.h"
-#include "shell/present.h"
-#include "shell/services_web.h"
+#include "shell/frame_changes.h"
 
 namespace
 {
@@ -24,7 +24,6 @@ constexpr double earlyMs = 4;
 // Keys without a character arrive as the newer SDL's scancode plus 1024.
 constexpr int scancodeKey = 1 << 10;
 constexpr int scancodeRight = 79, scancodeLeft = 80, scancodeDown = 81, scancodeUp = 82;
-constexpr int keyUp = 273, keyDown = 274, keyRight = 275, keyLeft = 276; // SDL 1.2's symbols
 
 double nextPassDue; // ms, emscripten_get_now
 int passCount;
@@ -107,23 +106,29 @@ void pass()
 
 bool openDisplay()
 {
-    screen = SDL_SetVideoMode(frameWidth, frameHeight, 0, 0);
-    if (!screen)
+    // The canvas's surface sets the display format; the frame the game draws
+    // into is one of the program's own in that format, as on the desktop.
+    SDL_Surface *canvas = SDL_SetVideoMode(frameWidth, frameHeight, 0, 0);
+    if (canvas)
+        screen = newSurface(frameWidth, frameHeight, canvas->format->BitsPerPixel, layoutOf(canvas->format));
+    if (!canvas || !screen)
     {
         fprintf(stderr, "zorvo: cannot open a %dx%d canvas: %s\n",
                 frameWidth, frameHeight, SDL_GetError());
         return false;
     }
-    keepInMemory(screen);
     installPageHooks();
     return true;
 }
 
 void presentFrame()
 {
-    // The canvas keeps what it was given: only what changed goes onto it.
+    // The canvas keeps what it was given: only what changed goes onto it,
+    // unless the browser handed it back blank.
+    if (takeCanvasBlank())
+        requestFullPresent();
     FrameBox boxes[maxPresentBoxes];
-    int count = takeChangedBoxes(takeCanvasBlank() != 0, boxes);
+    int count = takeChangedBoxes(boxes);
 
     for (int i = 0; i < count; i++)
     {
@@ -169,3 +174,14 @@ int gameKeySymbol(int platformSymbol)
     }
 }
 
+
+bool windowToFramePoint(int windowX, int windowY, int *frameX, int *frameY)
+{
+    // The canvas is the frame, shown scaled by the page: SDL reports canvas
+    // pixels.
+    if (windowX < 0 || windowY < 0 || windowX >= frameWidth || windowY >= frameHeight)
+        return false;
+    *frameX = windowX;
+    *frameY = windowY;
+    return true;
+}

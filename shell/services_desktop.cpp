@@ -1,12 +1,23 @@
 // The desktop target's services to the drawing, world and overlay code
-// (draw/platform_services.h): SDL's own conversions, colour keys, image
-// decoder and BMP writer, and its locks.
+// (draw/platform_services.h): SDL's surfaces and locks, its colour key for
+// its own blits, its image decoder and its BMP writer.
 #include "draw/platform_services.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "draw/pixels.h"
+
+SDL_Surface *newSurface(int width, int height, int bitsPerPixel, const PixelLayout &layout)
+{
+    SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, bitsPerPixel,
+                                                layout.mask[redChannel], layout.mask[greenChannel],
+                                                layout.mask[blueChannel], layout.mask[alphaChannel]);
+
+    if (surface && layout.palette && surface->format->palette)
+        SDL_SetColors(surface, layout.palette->colors, 0, layout.palette->ncolors);
+    return surface;
+}
 
 bool lockPixels(SDL_Surface *surface)
 {
@@ -21,17 +32,11 @@ void unlockPixels(SDL_Surface *surface)
         SDL_UnlockSurface(surface);
 }
 
-SDL_Surface *displayFormat(SDL_Surface *surface)
+void keepColourKeyForSdl(SDL_Surface *surface, Uint32 key)
 {
-    return SDL_DisplayFormat(surface);
-}
-
-void setKeyColour(SDL_Surface *surface, Uint32 key)
-{
-    // Run-length encoded on its first blit to the screen: the bars are mostly
-    // key colour, and the runs skip it instead of testing every pixel. A
-    // blit of runs copies the same pixels as one that tests each of them.
-    SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    // Without run-length encoding: classic SDL would free the pixels the
+    // game's own blits read once it had encoded them.
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key);
 }
 
 bool pointerInFrame()
@@ -55,7 +60,7 @@ bool loadRawImage(const char *path, RawImage *image, const char **why)
         return false;
     }
     *image = {static_cast<const uint8_t *>(decoded->pixels), decoded->w, decoded->h,
-              decoded->pitch, decoded->format->BytesPerPixel, decoded};
+              decoded->pitch, decoded->format->BytesPerPixel, decoded, layoutOf(decoded->format)};
     return true;
 }
 

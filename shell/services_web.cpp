@@ -1,12 +1,12 @@
 // The browser target's services to the drawing, world and overlay code
-// (draw/platform_services.h). Emscripten's SDL 1.2 keeps every surface in a
-// canvas of its own, draws with the canvas and reads a canvas back, at tens
-// of milliseconds, whenever the program touches pixels. Here the pixels of
-// every surface live in the program's memory instead: this unit supplies
-// SDL_UpperBlit, SDL_FillRect, SDL_SetAlpha and SDL_DisplayFormatAlpha over
-// that memory (draw/memory_blit.h), and the platform unit puts the finished
-// frame on the page's canvas.
-#include "shell/services_web.h"
+// (draw/platform_services.h). Emscripten's SDL 1.2 gives every surface a
+// canvas of its own besides memory; the game never lets it draw or read
+// those canvases, so the pixels in memory are the surface. Images come from
+// BMP files read here: the level maps as shipped, and the overlay kit as made
+// from its PNG files at build time (web/kit_images.py), because the
+// browser's own PNG decoding rounds the edges of the kit's alpha otherwise
+// than the desktop's.
+#include "draw/platform_services.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -15,23 +15,18 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "draw/bmp_file.h"
-#include "draw/memory_blit.h"
 #include "draw/pixels.h"
-#include "draw/platform_services.h"
 
 namespace
 {
 
-constexpr Uint32 alphaMask = 0xFF000000;
-constexpr int bitsPerPixel = 32;
-constexpr int bytesPerPixel = 4;
-
-// Surfaces missing here (the frame, decoded images) are copied as they are.
-std::unordered_map<const SDL_Surface *, Blend> blends;
+constexpr int bitsPerPixel = 32; // the only depth this SDL's surfaces have
+constexpr const char *pngEnding = ".png";
+constexpr const char *bmpEnding = ".bmp";
 
 EM_JS(int, pointerIsIn, (), { return Module['pointerIn'] ? 1 : 0; });
 
@@ -47,90 +42,39 @@ EM_JS(void, downloadFile, (const char *name), {
     setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
 });
 
-int lowestBit(Uint32 mask)
+// The file the page carries for an image: a PNG of the overlay kit as the
+// BMP made from it at build time, anything else as it is.
+std::string pageFileFor(const char *path)
 {
-    int shift = 0;
+    std::string file = path;
+    size_t ending = file.size() >= strlen(pngEnding) ? file.size() - strlen(pngEnding) : std::string::npos;
 
-    while (mask && !(mask & 1))
-    {
-        mask >>= 1;
-        shift++;
-    }
-    return shift;
-}
-
-int bitCount(Uint32 mask)
-{
-    int bits = 0;
-
-    for (; mask; mask >>= 1)
-        bits += mask & 1;
-    return bits;
-}
-
-// The browser's SDL sets only the masks of its formats; the code that reads
-// and writes pixels by shifts needs the shifts and losses as well.
-void completeFormat(SDL_PixelFormat *f)
-{
-    f->Rshift = static_cast<Uint8>(lowestBit(f->Rmask));
-    f->Gshift = static_cast<Uint8>(lowestBit(f->Gmask));
-    f->Bshift = static_cast<Uint8>(lowestBit(f->Bmask));
-    f->Ashift = static_cast<Uint8>(lowestBit(f->Amask));
-    f->Rloss = static_cast<Uint8>(8 - bitCount(f->Rmask));
-    f->Gloss = static_cast<Uint8>(8 - bitCount(f->Gmask));
-    f->Bloss = static_cast<Uint8>(8 - bitCount(f->Bmask));
-    f->Aloss = static_cast<Uint8>(8 - bitCount(f->Amask));
-}
-
-PixelRows rowsOf(SDL_Surface *s)
-{
-    return {static_cast<uint8_t *>(s->pixels), s->w, s->h, s->pitch};
-}
-
-Area areaOf(const SDL_Rect &r)
-{
-    return {r.x, r.y, r.w, r.h};
-}
-
-uint8_t channel(uint32_t pixel, Uint32 mask, Uint8 shift, Uint8 loss)
-{
-    return static_cast<uint8_t>((pixel & mask) >> shift << loss);
-}
-
-// A 32-bit surface in the browser's channel order with pixels of its own,
-// holding source's pixels.
-SDL_Surface *copyInMemory(SDL_Surface *source, bool pixelAlpha)
-{
-    if (!surfaceIsWalkable(source) || source->format->BytesPerPixel != bytesPerPixel)
-        return nullptr;
-
-    SDL_Surface *copy = SDL_CreateRGBSurface(0, source->w, source->h, bitsPerPixel, 0, 0, 0, 0);
-    if (!copy || !copy->pixels)
-        return nullptr;
-    keepInMemory(copy);
-    for (int y = 0; y < source->h; y++)
-    {
-        memcpy(static_cast<uint8_t *>(copy->pixels) + y * copy->pitch,
-               static_cast<const uint8_t *>(source->pixels) + y * source->pitch,
-               static_cast<size_t>(source->w) * bytesPerPixel);
-    }
-    blends[copy].pixelAlpha = pixelAlpha;
-    return copy;
+    if (ending != std::string::npos && file.compare(ending, std::string::npos, pngEnding) == 0)
+        file.replace(ending, std::string::npos, bmpEnding);
+    return file;
 }
 
 } // namespace
 
-void keepInMemory(SDL_Surface *surface)
+SDL_Surface *newSurface(int width, int height, int bits, const PixelLayout &layout)
 {
-    completeFormat(surface->format);
-    // The browser's SDL clips every surface to the canvas's size.
-    surface->clip_rect = SDL_Rect{0, 0, surface->w, surface->h};
-    blends[surface] = Blend{false, false, SDL_ALPHA_OPAQUE, {}};
+    if (bits != bitsPerPixel)
+        return nullptr;
+
+    // A mask of 0 is taken as the default by this SDL: alpha is always on top.
+    SDL_Surface *surface = SDL_CreateRGBSurface(0, width, height, bitsPerPixel, layout.mask[redChannel],
+                                                layout.mask[greenChannel], layout.mask[blueChannel],
+                                                layout.mask[alphaChannel]);
+    if (!surface || !surface->pixels)
+        return nullptr;
+    // This SDL clips every surface to the page canvas's size.
+    surface->clip_rect = SDL_Rect{0, 0, width, height};
+    return surface;
 }
 
 bool lockPixels(SDL_Surface *surface)
 {
-    // Every surface's pixels are in memory already; the browser's SDL would
+    // Every surface's pixels are in memory already; this SDL's lock would
     // overwrite them from its canvas.
     return surface != nullptr;
 }
@@ -140,28 +84,11 @@ void unlockPixels(SDL_Surface *surface)
     (void)surface;
 }
 
-SDL_Surface *displayFormat(SDL_Surface *surface)
+void keepColourKeyForSdl(SDL_Surface *surface, Uint32 key)
 {
-    SDL_Surface *copy = copyInMemory(surface, false);
-
-    // The display format has no alpha: every pixel is opaque.
-    if (copy)
-    {
-        for (int y = 0; y < copy->h; y++)
-        {
-            Uint32 *row = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(copy->pixels) + y * copy->pitch);
-            for (int x = 0; x < copy->w; x++)
-                row[x] |= alphaMask;
-        }
-    }
-    return copy;
-}
-
-void setKeyColour(SDL_Surface *surface, Uint32 key)
-{
-    const SDL_PixelFormat *f = surface->format;
-
-    blends[surface].runs = keyRuns(rowsOf(surface), f->Rmask | f->Gmask | f->Bmask, key);
+    // This SDL keeps no colour keys, and never blits the game's surfaces.
+    (void)surface;
+    (void)key;
 }
 
 bool pointerInFrame()
@@ -172,22 +99,23 @@ bool pointerInFrame()
 
 bool loadRawImage(const char *path, RawImage *image, const char **why)
 {
-    // The browser decodes images to colours, losing a palette's indices; the
-    // file's own bytes keep them.
-    FILE *file = fopen(path, "rb");
+    // Read from the file's own bytes: the browser decodes images to colours,
+    // losing a palette's indices.
+    std::string file = pageFileFor(path);
+    FILE *stream = fopen(file.c_str(), "rb");
     std::vector<uint8_t> bytes;
     uint8_t chunk[4096];
     size_t got;
 
     *why = nullptr;
-    if (!file)
+    if (!stream)
     {
         *why = strerror(errno);
         return false;
     }
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((got = fread(chunk, 1, sizeof chunk, stream)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    fclose(file);
+    fclose(stream);
 
     StoredPixels *stored = new (std::nothrow) StoredPixels;
     if (!stored)
@@ -198,8 +126,12 @@ bool loadRawImage(const char *path, RawImage *image, const char **why)
         delete stored;
         return false;
     }
+    // A palette's colours are not kept: the level maps are read by index,
+    // and the kit's images are 32-bit.
     *image = {stored->pixels.data(), stored->w, stored->h, stored->w * stored->bytesPerPixel,
-              stored->bytesPerPixel, stored};
+              stored->bytesPerPixel, stored,
+              layoutOfMasks(stored->bytesPerPixel, stored->masks[0], stored->masks[1], stored->masks[2],
+                            stored->masks[3])};
     return true;
 }
 
@@ -214,7 +146,8 @@ bool writeBmpFile(SDL_Surface *surface, FILE *file)
     if (!surfaceIsWalkable(surface))
         return false;
 
-    const SDL_PixelFormat *f = surface->format;
+    const PixelLayout layout = layoutOf(surface->format);
+    const int bytes = layout.bytesPerPixel;
     std::vector<uint8_t> rgb;
     rgb.reserve(static_cast<size_t>(surface->w) * surface->h * 3);
     for (int y = 0; y < surface->h; y++)
@@ -223,12 +156,10 @@ bool writeBmpFile(SDL_Surface *surface, FILE *file)
 
         for (int x = 0; x < surface->w; x++)
         {
-            // By the format's masks in place of SDL_GetRGB, which would be a
-            // call into JavaScript for every pixel.
-            uint32_t p = readRawPixel(row + x * f->BytesPerPixel, f->BytesPerPixel);
-            rgb.insert(rgb.end(), {channel(p, f->Rmask, f->Rshift, f->Rloss),
-                                   channel(p, f->Gmask, f->Gshift, f->Gloss),
-                                   channel(p, f->Bmask, f->Bshift, f->Bloss)});
+            uint32_t p = readRawPixel(row + x * bytes, bytes);
+            rgb.insert(rgb.end(), {static_cast<uint8_t>(channelOf(layout, p, redChannel)),
+                                   static_cast<uint8_t>(channelOf(layout, p, greenChannel)),
+                                   static_cast<uint8_t>(channelOf(layout, p, blueChannel))});
         }
     }
 
@@ -241,50 +172,3 @@ void offerSavedFile(const char *name)
     // Kept in the page's memory as well, so the numbers go on within a visit.
     downloadFile(name);
 }
-
-// The browser's SDL, drawing into memory instead of canvases.
-extern "C" {
-
-SDL_Surface *SDL_DisplayFormatAlpha(SDL_Surface *surface)
-{
-    return copyInMemory(surface, true);
-}
-
-int SDL_SetAlpha(SDL_Surface *surface, Uint32 flag, Uint8 alpha)
-{
-    if (!surface)
-        return -1;
-    Blend &blend = blends[surface];
-    blend.surfaceAlpha = (flag & SDL_SRCALPHA) != 0;
-    blend.alpha = alpha;
-    return 0;
-}
-
-int SDL_UpperBlit(SDL_Surface *src, const SDL_Rect *srcrect, SDL_Surface *dst, SDL_Rect *dstrect)
-{
-    if (!src || !dst || !src->pixels || !dst->pixels)
-        return -1;
-
-    static const Blend plain = {false, false, SDL_ALPHA_OPAQUE, {}};
-    Area to = dstrect ? areaOf(*dstrect) : Area{0, 0, 0, 0};
-    Area part = srcrect ? areaOf(*srcrect) : Area{};
-    Area from = clipBlit(src->w, src->h, srcrect ? &part : nullptr, to, areaOf(dst->clip_rect));
-    auto found = blends.find(src);
-
-    if (from.w > 0)
-        blitPixels(rowsOf(src), found != blends.end() ? found->second : plain, from, rowsOf(dst), to);
-    if (dstrect)
-        *dstrect = SDL_Rect{to.x, to.y, to.w, to.h};
-    return 0;
-}
-
-int SDL_FillRect(SDL_Surface *dst, const SDL_Rect *rect, Uint32 color)
-{
-    if (!dst || !dst->pixels)
-        return -1;
-    Area area = rect ? areaOf(*rect) : Area{};
-    fillPixels(rowsOf(dst), rect ? &area : nullptr, areaOf(dst->clip_rect), color);
-    return 0;
-}
-
-} // extern "C"

@@ -120,7 +120,7 @@ bool buildLevelFromSurface(SDL_Surface *image)
         return false;
 
     RawImage raw = {static_cast<const uint8_t *>(image->pixels), image->w, image->h,
-                     image->pitch, image->format->BytesPerPixel, image};
+                     image->pitch, image->format->BytesPerPixel, image, layoutOf(image->format)};
     bool built = buildLevelFromPixels(raw);
     unlockPixels(image);
     return built;

@@ -25,12 +25,10 @@ constexpr float fallDamping = 0.005f;      // per 1/60 s
 constexpr float jumpVelocity = -3.25f;     // world units per 1/60 s
 constexpr double leftExit = 18;            // world units
 constexpr double rightExit = 302;          // world units
-constexpr float enterFromRight = 297;      // world units
-constexpr float enterFromLeft = 23;        // world units
 
-const int rollLeftKeys[] = {276, 97};
-const int rollRightKeys[] = {275, 100};
-const int jumpKeys[] = {32};
+const int rollLeftKeys[] = {keyLeft, keyA};
+const int rollRightKeys[] = {keyRight, keyD};
+const int jumpKeys[] = {keySpace};
 const int rollLeftButtons[] = {2};
 const int rollRightButtons[] = {6};
 // Button 0, the bottom face button of the common pads, beside the fixed four.

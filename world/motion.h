@@ -9,6 +9,15 @@
 constexpr int32_t firstLevel = 1;
 constexpr int32_t lastLevel = 13;
 
+// Where startGame puts the body, at the world's centre, and where it lands
+// across a level change: leaving a level at its right edge enters the next
+// at enterFromLeft, leaving at its left edge enters the previous one at
+// enterFromRight. The game, the benchmarks and the tests share them.
+constexpr float bodyStartX = 160;     // world units
+constexpr float bodyStartY = 120;     // world units
+constexpr float enterFromLeft = 23;   // world units
+constexpr float enterFromRight = 297; // world units
+
 // One step: inputs, gravity, move, collisions, bounds, damping, jump, exits.
 void updatePlayer();
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/pixels.h"
 #include "draw/polygon.h"
@@ -17,8 +18,6 @@ namespace
 {
 
 constexpr double pixelsPerUnit = 2;
-constexpr int screenWidth = 640;  // pixels
-constexpr int screenHeight = 480; // pixels
 constexpr int storyX = 40;        // pixels
 constexpr int storyY = 50;        // pixels, first line's top
 constexpr int storyLineStep = 30; // pixels
@@ -41,9 +40,9 @@ int worldToScreen(float v)
 
 void drawScene()
 {
-    SDL_Rect background = sdlRect(0, 0, screenWidth, screenHeight);
+    SDL_Rect background = sdlRect(0, 0, frameWidth, frameHeight);
 
-    SDL_FillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
+    fillRect(screen, &background, SDL_MapRGB(screen->format, 255, 255, 255));
 
     const char *const *lines = narrativeLines(levelGeometry.level);
     for (int k = 0; lines[k]; k++)
@@ -69,6 +68,6 @@ void drawScene()
         SDL_Rect wall = sdlRect(worldToScreen(r.x), worldToScreen(r.y),
                                    worldToScreen(r.w), worldToScreen(r.h));
 
-        SDL_FillRect(screen, &wall, wallPixel | screen->format->Amask);
+        fillRect(screen, &wall, wallPixel | screen->format->Amask);
     }
 }

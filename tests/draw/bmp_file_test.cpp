@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/pixels.h"
 #include "support/test_support.h"
 
 namespace
@@ -25,7 +26,7 @@ std::vector<uint8_t> bytesOf(const std::string &text)
 StoredPixels decodedBySdlImage(const std::string &path)
 {
     SDL_Surface *s = IMG_Load(path.c_str());
-    StoredPixels p{0, 0, 0, {}};
+    StoredPixels p{0, 0, 0, {}, {}};
 
     if (!s)
         return p;
@@ -44,7 +45,7 @@ StoredPixels decodedBySdlImage(const std::string &path)
 void expectSameAsSdlImage(const std::string &path)
 {
     std::vector<uint8_t> file = bytesOf(readFile(path));
-    StoredPixels ours{0, 0, 0, {}};
+    StoredPixels ours{0, 0, 0, {}, {}};
     const char *why = decodeStoredPixels(file.data(), file.size(), &ours);
     StoredPixels theirs = decodedBySdlImage(path);
 
@@ -135,7 +136,7 @@ TEST(DecodeStoredPixels, RefusesWhatItCannotRead)
     for (const auto &c : cases)
     {
         std::vector<uint8_t> file = bytesOf(c.bytes);
-        StoredPixels out{0, 0, 0, {}};
+        StoredPixels out{0, 0, 0, {}, {}};
         EXPECT_NE(decodeStoredPixels(file.data(), file.size(), &out), nullptr) << c.name;
     }
 }
@@ -168,5 +169,43 @@ TEST(EncodeBmp24, WritesWhatSdlWritesForAFrame)
         ASSERT_EQ(SDL_SaveBMP(frame, path.c_str()), 0);
         EXPECT_TRUE(encodeBmp24(w, h, rgb.data()) == bytesOf(readFile(path))) << w << " x " << h;
         SDL_FreeSurface(frame);
+    }
+}
+
+// The browser build carries the overlay kit as BMP files made from its PNG
+// files (web/kit_images.py); read by the game's own decoder, they hold the
+// colours and alpha that SDL_image decodes from the PNG files.
+TEST(BmpFile, KitImagesMadeForTheBrowserHoldThePngsPixels)
+{
+    TempDir dir;
+    const std::string source = ZORVO_SOURCE_DIR;
+
+    for (const char *name : {"Font", "Button", "Cursor", "TopBottomBorder"})
+    {
+        SCOPED_TRACE(name);
+        std::string png = source + "/Media/Pavilux/" + name + ".png";
+        std::string bmp = dir.file(std::string(name) + ".bmp");
+        ASSERT_EQ(runProgram({ZORVO_PYTHON, source + "/web/kit_images.py", png, bmp}), 0);
+
+        std::vector<uint8_t> file = bytesOf(readFile(bmp));
+        StoredPixels ours{0, 0, 0, {}, {}};
+        ASSERT_EQ(decodeStoredPixels(file.data(), file.size(), &ours), nullptr);
+        PixelLayout layout = layoutOfMasks(ours.bytesPerPixel, ours.masks[0], ours.masks[1], ours.masks[2],
+                                           ours.masks[3]);
+        SDL_Surface *decoded = IMG_Load(png.c_str());
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(std::vector<int>({ours.w, ours.h}), std::vector<int>({decoded->w, decoded->h}));
+        int wrong = 0;
+        for (int y = 0; y < ours.h; y++)
+            for (int x = 0; x < ours.w; x++)
+            {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(pixelAt(decoded, x, y), decoded->format, &r, &g, &b, &a);
+                uint32_t p = readRawPixel(&ours.pixels[(static_cast<size_t>(y) * ours.w + x) * 4], 4);
+                wrong += channelOf(layout, p, redChannel) != r || channelOf(layout, p, greenChannel) != g ||
+                         channelOf(layout, p, blueChannel) != b || channelOf(layout, p, alphaChannel) != a;
+            }
+        EXPECT_EQ(wrong, 0);
+        SDL_FreeSurface(decoded);
     }
 }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/png_fixture.h"
 #include "shell/game_main.h"
@@ -36,13 +38,16 @@ PngImage rgbaPng(const std::vector<Rgba> &pixels, int width)
     return image;
 }
 
-// Blits image at (0, 0) over a surface of the given depth filled with fill.
-SDL_Surface *blitOver(SDL_Surface *image, int bitsPerPixel, Uint8 r, Uint8 g, Uint8 b)
+// Blits image at (0, 0) by blend over a surface in its own format (alpha
+// aside) filled with a colour.
+SDL_Surface *blitOver(SDL_Surface *image, const Blend &blend, Uint8 r, Uint8 g, Uint8 b)
 {
-    SDL_Surface *target = makeSurface(image->w, image->h, bitsPerPixel);
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, r, g, b));
+    const SDL_PixelFormat *f = image->format;
+    SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, image->w, image->h, f->BitsPerPixel, f->Rmask,
+                                               f->Gmask, f->Bmask, 0);
+    fillRect(target, nullptr, SDL_MapRGB(target->format, r, g, b));
     SDL_Rect at = {0, 0, 0, 0};
-    SDL_UpperBlit(image, nullptr, target, &at);
+    blitSurface(image, nullptr, target, &at, blend);
     return target;
 }
 
@@ -67,7 +72,6 @@ TEST(LoadAlphaImage, KeepsEveryPixelsOwnAlpha)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 4);
     EXPECT_EQ(image->h, 2);
-    EXPECT_TRUE(image->flags & SDL_SRCALPHA);
     for (int i = 0; i < 8; i++)
     {
         Rgba got = rgbaAt(image, i % 4, i / 4);
@@ -80,7 +84,7 @@ TEST(LoadAlphaImage, KeepsEveryPixelsOwnAlpha)
     }
 
     // Opaque pixels replace, clear ones leave the ground, the rest blend.
-    SDL_Surface *over = blitOver(image, 32, 0, 0, 100);
+    SDL_Surface *over = blitOver(image, byPixelAlpha, 0, 0, 100);
     EXPECT_EQ(rgbText(over, 0, 0), "c80a0a");
     EXPECT_EQ(rgbText(over, 2, 0), "000064");
     EXPECT_EQ(rgbText(over, 3, 0), "00ffff");
@@ -123,8 +127,9 @@ TEST(LoadKeyedImage, CyanIsTransparentAndEverythingElseOpaque)
         EXPECT_EQ(bar->format->BitsPerPixel, c.depth);
         EXPECT_TRUE(bar->flags & SDL_SRCCOLORKEY);
         EXPECT_EQ(bar->format->colorkey, SDL_MapRGB(bar->format, 0, 255, 255));
+        EXPECT_EQ(keyColour(bar), SDL_MapRGB(bar->format, 0, 255, 255));
 
-        SDL_Surface *over = blitOver(bar, 32, 255, 0, 255);
+        SDL_Surface *over = blitOver(bar, withoutKey(keyColour(bar)), 255, 0, 255);
         SCOPED_TRACE(std::to_string(c.depth) + (c.indexed ? " bits, palettised" : " bits, RGBA"));
         EXPECT_EQ(rgbAt(over, 1, 0), 0xff00ffu) << "cyan shows the ground";
         EXPECT_EQ(rgbAt(over, 4, 0), 0x000000u);
@@ -215,7 +220,7 @@ TEST(LoadOverlayAssets, LoadsTheKitAndCopiesTheScreen)
     TempDir dir(true);
     screen = video.surface;
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 255));
-    ASSERT_EQ(system("mkdir -p Media/Pavilux"), 0);
+    ASSERT_TRUE(std::filesystem::create_directories("Media/Pavilux"));
     writePng("Media/Pavilux/Font.png", rgbaPng(std::vector<Rgba>(1425 * 21, {0, 0, 0, 128}), 1425));
     writePng("Media/Pavilux/Button.png", rgbaPng(std::vector<Rgba>(189 * 42, {9, 9, 9, 9}), 189));
     writePng("Media/Pavilux/TopBottomBorder.png", rgbaPng({{0, 255, 255, 255}, {200, 0, 0, 255}}, 2));

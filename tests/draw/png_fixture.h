@@ -1,9 +1,12 @@
-// Small PNG files written by the tests themselves: SDL 1.2 cannot save PNG,
-// and a stored (uncompressed) deflate stream needs no compression library.
+// Small PNG files written by the tests themselves: SDL 1.2 cannot save PNG;
+// zlib gives the checksums and the compressed pixel rows.
 #ifndef TESTS_DRAW_PNG_FIXTURE_H
 #define TESTS_DRAW_PNG_FIXTURE_H
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,49 +31,25 @@ inline void putBig32(std::string &out, uint32_t v)
         out.push_back(static_cast<char>((v >> shift) & 0xff));
 }
 
-inline uint32_t crc32(const std::string &bytes)
-{
-    uint32_t crc = 0xffffffffu;
-    for (unsigned char b : bytes)
-    {
-        crc ^= b;
-        for (int k = 0; k < 8; k++)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-    }
-    return crc ^ 0xffffffffu;
-}
-
 inline void putChunk(std::string &out, const char *type, const std::string &data)
 {
     std::string typed = std::string(type) + data;
     putBig32(out, static_cast<uint32_t>(data.size()));
     out += typed;
-    putBig32(out, crc32(typed));
+    putBig32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(typed.data()),
+                                                 static_cast<uInt>(typed.size()))));
 }
 
-inline std::string storedZlib(const std::string &raw)
+// The pixel rows as a zlib stream, as PNG files carry them.
+inline std::string deflated(const std::string &raw)
 {
-    std::string out = "\x78\x01";
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw)
-    {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    size_t at = 0;
-    do
-    {
-        size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        bool last = at + n == raw.size();
-        out.push_back(static_cast<char>(last ? 1 : 0));
-        out.push_back(static_cast<char>(n & 0xff));
-        out.push_back(static_cast<char>(n >> 8));
-        out.push_back(static_cast<char>(~n & 0xff));
-        out.push_back(static_cast<char>((~n >> 8) & 0xff));
-        out += raw.substr(at, n);
-        at += n;
-    } while (at < raw.size());
-    putBig32(out, (b << 16) | a);
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string out(size, '\0');
+
+    if (compress2(reinterpret_cast<Bytef *>(&out[0]), &size, reinterpret_cast<const Bytef *>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        abort();
+    out.resize(size);
     return out;
 }
 
@@ -97,7 +76,7 @@ inline std::string pngBytes(const PngImage &image)
         auto row = image.pixels.begin() + static_cast<long>(y) * image.width * bytesPerPixel;
         raw.append(row, row + image.width * bytesPerPixel);
     }
-    putChunk(out, "IDAT", storedZlib(raw));
+    putChunk(out, "IDAT", deflated(raw));
     putChunk(out, "IEND", "");
     return out;
 }

@@ -533,6 +533,21 @@ class Game:
             return second if part(second) == part(first) else None
         return wait_until(look, timeout, what)
 
+    def rest_and_overlay(self, pointer_at, timeout=EXIT_TIMEOUT):
+        """Level 1 with the body at rest and the pointer at pointer_at, then
+        the overlay fully shown after Escape: the two still pictures that the
+        frame comparisons across libraries and targets hold against each
+        other. The overlay's clock is still only under a fixed calendar."""
+        body = (175, 175, 175)
+        self.mouse_move(*pointer_at)
+        rest = wait_until(lambda: (lambda s: s if s.bounds(lambda r, g, b: (r, g, b) == body) else None)(
+            self.wait_for_still_picture(timeout=timeout)), timeout, "the body at rest")
+        self.press("Escape")
+        # Shown: the picture stops changing once the slide has ended.
+        overlay = wait_until(lambda: (lambda s: s if s.differs(rest) else None)(
+            self.wait_for_still_picture(timeout=timeout)), timeout, "the overlay shown")
+        return rest, overlay
+
     def wait_for_picture(self, predicate, timeout=EXIT_TIMEOUT, what="a picture"):
         """Captures until predicate(image) holds; returns that image."""
         def look():

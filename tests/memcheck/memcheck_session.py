@@ -76,6 +76,14 @@ def menu_is_open(shot, scene):
     return len(faces) == 1 and menu_region(shot) != menu_region(scene)
 
 
+def menu_gone(shot, menu):
+    """No probe shows the face its button had in the open menu. (A scene
+    whose probes are all one colour, as every level's white is, would pass
+    menu_is_open's test for an open menu.)"""
+    return all(shot.pixel(BUTTON_PROBE_X, y) != menu.pixel(BUTTON_PROBE_X, y)
+               for y in (RESUME_Y, EXIT_Y, SAVE_Y))
+
+
 def still_picture(game, accept, part=lambda shot: shot.data):
     """Waits for a capture that accept() takes and whose part() a capture at
     least SETTLE_SECONDS later matches exactly; returns the later one."""
@@ -188,7 +196,7 @@ def run_session(game):
     # world runs again, and a body still settling under valgrind's slow
     # passes would keep a still picture away for minutes.
     resumed = wait_until(lambda: (lambda shot: shot if body_centre_x(shot) is not None
-                                  and not menu_is_open(shot, menu) else None)(game.capture()),
+                                  and menu_gone(shot, menu) else None)(game.capture()),
                          STEP_TIMEOUT, "the scene back after resuming")
     # Back the way it came: the way ahead may be a wall.
     start_x = body_centre_x(resumed)

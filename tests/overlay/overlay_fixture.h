@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "draw/blit.h"
 #include "draw/images.h"
 #include "overlay/overlay_state.h"
 #include "shell/game_main.h"
@@ -23,12 +24,12 @@ constexpr int barHeight = 131;         // rows of the test's bar image
 inline void fillRgb(SDL_Surface *s, const SDL_Rect &area, uint8_t r, uint8_t g, uint8_t b)
 {
     SDL_Rect dest = area;
-    SDL_FillRect(s, &dest, SDL_MapRGB(s->format, r, g, b));
+    fillRect(s, &dest, SDL_MapRGB(s->format, r, g, b));
 }
 
 inline void fillAll(SDL_Surface *s, uint8_t r, uint8_t g, uint8_t b)
 {
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    fillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
 }
 
 inline void putRgb(SDL_Surface *s, int x, int y, uint8_t r, uint8_t g, uint8_t b)
@@ -42,10 +43,17 @@ inline uint32_t rgb(uint32_t r, uint32_t g, uint32_t b)
     return (r << 16) | (g << 8) | b;
 }
 
+// A sheet as loadAlphaImage makes them: 32 bits with alpha on top. The test's
+// pixels are all opaque, so they land on the screen as they are.
+inline SDL_Surface *makeSheet(int width, int height)
+{
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0x00ff00, 0x0000ff, 0xff000000);
+}
+
 // Button sheet: 9 x 2 cells of 21 x 21; each pixel is (sheet x, sheet y, marker).
 inline SDL_Surface *makeButtonSheet()
 {
-    SDL_Surface *s = makeSurface(189, 42, 32);
+    SDL_Surface *s = makeSheet(189, 42);
     for (int y = 0; y < 42; y++)
         for (int x = 0; x < 189; x++)
             putRgb(s, x, y, static_cast<uint8_t>(x), static_cast<uint8_t>(y), buttonMarker);
@@ -55,7 +63,7 @@ inline SDL_Surface *makeButtonSheet()
 // Font sheet: 95 cells of 15 x 21; each pixel is (cell, x in cell, marker + y in cell).
 inline SDL_Surface *makeFontSheet()
 {
-    SDL_Surface *s = makeSurface(95 * 15, 21, 32);
+    SDL_Surface *s = makeSheet(95 * 15, 21);
     for (int cell = 0; cell < 95; cell++)
         for (int y = 0; y < 21; y++)
             for (int x = 0; x < 15; x++)
@@ -72,7 +80,7 @@ inline bool isFontPixel(uint32_t c)
 // Pointer sheet: 16 cells of 96 x 96; each pixel is (marker + cell, x in cell, y in cell).
 inline SDL_Surface *makePointerSheet()
 {
-    SDL_Surface *s = makeSurface(16 * 96, 96, 32);
+    SDL_Surface *s = makeSheet(16 * 96, 96);
     for (int cell = 0; cell < 16; cell++)
         for (int y = 0; y < 96; y++)
             for (int x = 0; x < 96; x++)
@@ -106,8 +114,10 @@ public:
         inputState = InputState{};
         quitRequested = false;
         screen = video.surface;
-        overlayAssets.snapshot = SDL_DisplayFormat(screen);
-        overlayAssets.backdrop = SDL_DisplayFormat(screen);
+        loadOverlayAssets(); // snapshot and backdrop; the kit is the test's own
+        for (SDL_Surface *kit : {overlayAssets.buttonSheet, overlayAssets.fontSheet, overlayAssets.pointerSheet,
+                                 overlayAssets.barImage})
+            SDL_FreeSurface(kit);
         overlayAssets.buttonSheet = makeButtonSheet();
         overlayAssets.fontSheet = makeFontSheet();
         overlayAssets.pointerSheet = makePointerSheet();

@@ -222,7 +222,7 @@ protected:
 
     void pass(bool escape, int x = 0, int y = 0, PressState left = Released)
     {
-        inputState.keys[27] = escape ? JustPressed : Released;
+        inputState.keys[keyEscape] = escape ? JustPressed : Released;
         inputState.mouseX = x;
         inputState.mouseY = y;
         inputState.mouseButtons[1] = left;

@@ -14,7 +14,7 @@ namespace
 // One call of updateOverlay, with Escape just pressed or not.
 float frame(bool escape)
 {
-    inputState.keys[27] = escape ? JustPressed : Released;
+    inputState.keys[keyEscape] = escape ? JustPressed : Released;
     updateOverlay();
     return overlayState.progress;
 }
@@ -35,12 +35,13 @@ void drawGameFrame()
     fillRgb(screen, SDL_Rect{300, 200, 40, 40}, 240, 10, 130);
 }
 
-// After a paint the snapshot is opaque again, still through per-surface alpha.
+// The fade's alpha goes with each blit: after a paint the snapshot still
+// holds the frozen frame as it was, for screenshots and later fades.
 void expectSnapshotOpaque(int frameNumber)
 {
     SDL_Surface *snapshot = overlayAssets.snapshot;
-    EXPECT_EQ(snapshot->format->alpha, 255) << "frame " << frameNumber;
-    EXPECT_TRUE(snapshot->flags & SDL_SRCALPHA) << "frame " << frameNumber;
+    EXPECT_EQ(pixelAt(snapshot, 10, 10), SDL_MapRGB(snapshot->format, 20, 40, 60)) << "frame " << frameNumber;
+    EXPECT_EQ(pixelAt(snapshot, 320, 220), SDL_MapRGB(snapshot->format, 240, 10, 130)) << "frame " << frameNumber;
 }
 
 } // namespace

@@ -29,12 +29,11 @@ std::string name(int n)
     return "screenshot" + std::to_string(n) + ".bmp";
 }
 
-// A frozen frame as updateOverlay leaves it: opaque again after the fade.
+// A frozen frame as updateOverlay leaves it.
 void prepareSnapshot()
 {
     fillAll(overlayAssets.snapshot, 20, 40, 60);
     fillRgb(overlayAssets.snapshot, SDL_Rect{10, 20, 30, 40}, 200, 0, 100);
-    SDL_SetAlpha(overlayAssets.snapshot, SDL_SRCALPHA, 255);
 }
 
 bool isWholeScreenshot(const std::string &path)

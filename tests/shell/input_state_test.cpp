@@ -8,7 +8,7 @@
 
 #include "shell/input_state.h"
 #include "shell/pushed_events.h"
-#include "shell/present.h"
+#include "shell/window_present.h"
 #include "support/test_support.h"
 
 namespace
@@ -352,4 +352,25 @@ TEST(InputState, TheFirstStickAndHatPressDirectionsLikeButtons)
         EXPECT_EQ(directions(), c.after) << c.name;
     }
     EXPECT_EQ(queued(SDL_JOYAXISMOTIONMASK | SDL_JOYHATMOTIONMASK), 0) << "motion left in the queue";
+}
+
+// The game's key numbers are SDL 1.2's own symbols, which the desktop's SDL
+// hands over as they are.
+TEST(InputState, TheKeyTableHoldsSdl12sSymbols)
+{
+    const struct
+    {
+        int game;
+        SDLKey sdl;
+    } keys[] = {{keyTab, SDLK_TAB},       {keyReturn, SDLK_RETURN}, {keyEscape, SDLK_ESCAPE},
+                {keySpace, SDLK_SPACE},   {keyA, SDLK_a},           {keyD, SDLK_d},
+                {keyM, SDLK_m},           {keyKeypadEnter, SDLK_KP_ENTER},
+                {keyUp, SDLK_UP},         {keyDown, SDLK_DOWN},     {keyRight, SDLK_RIGHT},
+                {keyLeft, SDLK_LEFT},     {keyRightShift, SDLK_RSHIFT}, {keyLeftShift, SDLK_LSHIFT}};
+
+    for (const auto &k : keys)
+    {
+        EXPECT_EQ(k.game, static_cast<int>(k.sdl));
+        EXPECT_LT(k.game, keyCount);
+    }
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/shared_records.h"
-#include "shell/present.h"
+#include "shell/window_present.h"
 #include "support/test_support.h"
 
 namespace
@@ -343,14 +343,14 @@ TEST(Present, AFrameChangedThroughoutGoesWholeAndTheNextComparisonToo)
     // One pixel changed, but the caller knows better: the whole frame goes.
     setRaw(screen, 17, 33, ~pixelAt(screen, 17, 33));
     frameChangedThroughout();
-    ASSERT_EQ(takeChangedBoxes(false, boxes), 1);
+    ASSERT_EQ(takeChangedBoxes(boxes), 1);
     EXPECT_EQ(std::vector<int>({boxes[0].left, boxes[0].top, boxes[0].right, boxes[0].bottom}),
               std::vector<int>({0, 0, 639, 479}));
     // Nothing was kept of it: the next comparison cannot be trusted, so the
     // frame goes whole once more, and is kept from then on.
-    ASSERT_EQ(takeChangedBoxes(false, boxes), 1);
+    ASSERT_EQ(takeChangedBoxes(boxes), 1);
     EXPECT_EQ(boxes[0].bottom - boxes[0].top, 479);
-    EXPECT_EQ(takeChangedBoxes(false, boxes), 0);
+    EXPECT_EQ(takeChangedBoxes(boxes), 0);
 
     // The same through a present to a window.
     setRaw(screen, 600, 470, ~pixelAt(screen, 600, 470));
@@ -364,6 +364,48 @@ TEST(Present, AFrameChangedThroughoutGoesWholeAndTheNextComparisonToo)
 
     startPresenting(nullptr, PresentView{1, 0, 0});
     SDL_FreeSurface(window);
+}
+
+// The one state of the change tracking, from each state and each request.
+TEST(Present, EachRequestMovesTheNextSendAsItsTableSays)
+{
+    DummyVideo video;
+    FrameOfDepth frame(32);
+    FrameBox boxes[maxPresentBoxes];
+    const struct
+    {
+        const char *name;
+        FrameSend from;
+        void (*request)();
+        FrameSend to;
+    } cases[] = {
+        {"uncovered while comparing", FrameSend::Changes, requestFullPresent, FrameSend::Repaint},
+        {"fading while comparing", FrameSend::Changes, frameChangedThroughout, FrameSend::Unkept},
+        {"uncovered while fading", FrameSend::Unkept, requestFullPresent, FrameSend::Repaint},
+        {"fading while repainting", FrameSend::Repaint, frameChangedThroughout, FrameSend::Repaint},
+        {"fading with the copy out of date", FrameSend::Resend, frameChangedThroughout, FrameSend::Unkept},
+    };
+    for (const auto &c : cases)
+    {
+        nextFrameSend = c.from;
+        c.request();
+        EXPECT_EQ(nextFrameSend, c.to) << c.name;
+    }
+    // And what each send leaves behind.
+    const struct
+    {
+        FrameSend sending;
+        int boxes;
+        FrameSend after;
+    } sends[] = {{FrameSend::Repaint, 1, FrameSend::Changes}, {FrameSend::Changes, 0, FrameSend::Changes},
+                 {FrameSend::Unkept, 1, FrameSend::Resend}, {FrameSend::Resend, 1, FrameSend::Changes}};
+    paintPattern(screen, 4);
+    for (const auto &s : sends)
+    {
+        nextFrameSend = s.sending;
+        EXPECT_EQ(takeChangedBoxes(boxes), s.boxes) << static_cast<int>(s.sending);
+        EXPECT_EQ(nextFrameSend, s.after) << static_cast<int>(s.sending);
+    }
 }
 
 TEST(Present, AFrameOrViewThatDoesNotFitTheWindowIsNotPresented)

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "draw/pixels.h"
@@ -22,18 +25,6 @@ void put32(std::string &out, uint32_t v)
     put16(out, v & 0xffff);
     put16(out, v >> 16);
 }
-
-namespace
-{
-
-void removeTree(const std::string &path)
-{
-    std::string command = "rm -rf '" + path + "'";
-    if (system(command.c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", path.c_str());
-}
-
-} // namespace
 
 TempDir::TempDir(bool enter)
 {
@@ -59,10 +50,18 @@ TempDir::~TempDir()
     if (!previous.empty() && chdir(previous.c_str()) != 0)
         fprintf(stderr, "could not return to %s\n", previous.c_str());
     // Tests may leave read-only folders behind; open them up before removing.
-    std::string command = "chmod -R u+rwx '" + dir + "' 2>/dev/null";
-    if (system(command.c_str()) != 0)
-        fprintf(stderr, "could not open up %s\n", dir.c_str());
-    removeTree(dir);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto ownerAll = fs::perms::owner_all;
+    fs::permissions(dir, ownerAll, fs::perm_options::add, error);
+    for (auto it = fs::recursive_directory_iterator(dir, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+    {
+        if (it->is_directory(error) && !it->is_symlink(error))
+            fs::permissions(it->path(), ownerAll, fs::perm_options::add, error);
+    }
+    if (fs::remove_all(dir, error) == static_cast<std::uintmax_t>(-1) || error)
+        fprintf(stderr, "could not remove %s: %s\n", dir.c_str(), error.message().c_str());
 }
 
 void writeRawBmp(const std::string &path, int width, int height, int bitsPerPixel,
@@ -208,4 +207,19 @@ std::string readFile(const std::string &path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+int runProgram(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : arguments)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child;
+    int status;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }

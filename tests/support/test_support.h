@@ -53,6 +53,10 @@ uint32_t rgbAt(SDL_Surface *s, int x, int y);
 // hold on one of them.
 bool onSdl12Compat();
 
+// Runs a program with the given arguments (the first is the program) and
+// waits for it, without a shell in between; its exit status, or -1.
+int runProgram(const std::vector<std::string> &arguments);
+
 // Writes a file's bytes; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 bool fileExists(const std::string &path);

@@ -22,18 +22,6 @@ SETTLE_TIMEOUT = 20       # seconds
 FRAME_SIZE = (640, 480)
 
 
-def settled(game):
-    """The next capture that equals the one before it."""
-    previous = [game.capture()]
-
-    def look():
-        shot = game.capture()
-        same = not shot.differs(previous[0])
-        previous[0] = shot
-        return shot if same else None
-    return wait_until(look, SETTLE_TIMEOUT, "a still picture")
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -50,16 +38,8 @@ def main():
     with Game(binary=args.binary, env=env) as game:
         game.wait_for_window()
         wait_until(lambda: os.path.exists(first), SETTLE_TIMEOUT, "the first frame")
-        game.mouse_move(*POINTER_AT)
-        body = (175, 175, 175)
-        # At rest the body stands still: two equal captures with the body in them.
-        rest = wait_until(lambda: (lambda s: s if s.bounds(lambda r, g, b: (r, g, b) == body)
-                                   else None)(settled(game)), SETTLE_TIMEOUT, "the body at rest")
+        rest, overlay = game.rest_and_overlay(POINTER_AT, SETTLE_TIMEOUT)
         rest.save_ppm(os.path.join(args.out, "rest.ppm"))
-        game.press("Escape")
-        # Shown: the picture stops changing once the slide has ended.
-        overlay = wait_until(lambda: (lambda s: s if s.differs(rest) else None)(settled(game)),
-                             SETTLE_TIMEOUT, "the overlay shown")
         overlay.save_ppm(os.path.join(args.out, "overlay.ppm"))
         status = game.terminate()
     for name in ("first", "rest", "overlay"):

@@ -23,14 +23,6 @@ const env = (name) => {
 
 const POINTER_AT = [500, 300];      // as in desktop_frames.py
 const POINTER_HALF = 48;            // the pointer frame is 96 x 96
-// Colour levels per channel, by the SDL 1.2 that drew the desktop frames. The
-// browser blends the text's and the pointer's edges from its own decoding of
-// the kit's PNG images, within 2 levels of classic SDL; sdl12-compat's frames
-// differ from classic SDL's on those edges too, so the browser is up to 4
-// levels from them (Debian 13, where it is the only SDL 1.2). Until every
-// target draws the same bytes, each library keeps its own bound.
-const TOLERANCE = { 'sdl-classic': 2, 'sdl12-compat': 4 }[env('ZORVO_DESKTOP_SDL')];
-assert.ok(TOLERANCE !== undefined, `ZORVO_DESKTOP_SDL is ${process.env.ZORVO_DESKTOP_SDL}`);
 const SETTLE_MS = 15000;
 const BUTTONS = { resume: 115, exit: 165, save: 215 }; // centre lines, at x 320
 // The overlay's clock, "1:30:0s PM" ending at 620: the desktop's calendar is
@@ -73,8 +65,8 @@ async function openFixed() {
   return openGame(browser, server.url, { before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countRepeats})()` });
 }
 
-// Polls the canvas until it matches want within the tolerance; fails with
-// the closest it came.
+// Polls the canvas until it is want exactly: the browser draws the same bytes
+// as the desktop. Fails with the closest it came.
 async function waitForFrame(page, want, what, skip) {
   let closest = null;
   try {
@@ -82,7 +74,7 @@ async function waitForFrame(page, want, what, skip) {
       const got = await frameOf(page);
       const result = compareFrames(got, want, skip);
       if (!closest || result.worst < closest.worst) closest = result;
-      return result.worst <= TOLERANCE ? got : null;
+      return result.worst === 0 ? got : null;
     }, SETTLE_MS, what);
   } catch (error) {
     error.message += `; closest: ${closest.worst} levels at ${closest.where}, ${closest.differing} pixels differ`;
@@ -154,7 +146,7 @@ test('the first and resting frames of level 1 match the desktop', async () => {
   await startGame(page, ...POINTER_AT);
   const first = Buffer.from(await page.evaluate(() => window.firstFrame), 'base64');
   const result = compareFrames(first, desktop.first);
-  assert.ok(result.worst <= TOLERANCE, `first frame: ${JSON.stringify(result)}`);
+  assert.equal(result.worst, 0, `first frame: ${JSON.stringify(result)}`);
 
   await pointAt(page, ...POINTER_AT);
   await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');

@@ -291,14 +291,14 @@ TEST_F(Motion, LeavingAtAnEdgeEntersTheNeighbouringLevel)
         int32_t toLevel;
         float toX;
     } cases[] = {
-        {3, 18.5f, -1, 2, 297},
-        {3, 301.5f, 1, 4, 23},
+        {3, 18.5f, -1, 2, enterFromRight},
+        {3, 301.5f, 1, 4, enterFromLeft},
         {3, 19, -1, 3, 18},   // exactly 18: no exit
         {3, 301, 1, 3, 302},  // exactly 302: no exit
         {1, 18.5f, -1, 1, 17.5f},
         {13, 301.5f, 1, 13, 302.5f},
-        {12, 301.5f, 1, 13, 23},
-        {2, 18.5f, -1, 1, 297},
+        {12, 301.5f, 1, 13, enterFromLeft},
+        {2, 18.5f, -1, 1, enterFromRight},
     };
 
     for (const auto &c : cases)
@@ -337,7 +337,7 @@ TEST_F(Motion, NewWallsTakeEffectFromTheNextStep)
     updatePlayer();
     EXPECT_EQ(levelGeometry.level, 2);
     ASSERT_EQ(levelGeometry.count, 1);
-    EXPECT_EQ(playerBody.x, 297.0f);
+    EXPECT_EQ(playerBody.x, enterFromRight);
 
     updatePlayer();
     EXPECT_EQ(playerBody.x, 285.0f);

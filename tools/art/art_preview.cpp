@@ -21,8 +21,6 @@
 namespace
 {
 
-constexpr int screenWidth = 640;  // pixels
-constexpr int screenHeight = 480; // pixels
 constexpr int panels = 3;
 constexpr int previewLevel = 4;   // a level with four lines of story
 constexpr int pointerX = 331;     // pixels, over the "Exit" button
@@ -36,21 +34,21 @@ void addWall(float x, float y, float w, float h)
 
 void copyPanel(Canvas &out, int panel)
 {
-    for (int y = 0; y < screenHeight; y++)
-        for (int x = 0; x < screenWidth; x++)
+    for (int y = 0; y < frameHeight; y++)
+        for (int x = 0; x < frameWidth; x++)
         {
             Uint8 r, g, b;
             Uint32 *row = reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(screen->pixels) + y * screen->pitch);
             SDL_GetRGB(row[x], screen->format, &r, &g, &b);
-            at(out, x, panel * screenHeight + y) = rgb(r, g, b);
+            at(out, x, panel * frameHeight + y) = rgb(r, g, b);
         }
 }
 
 void drawOverlay()
 {
-    SDL_BlitSurface(screen, nullptr, overlayAssets.snapshot, nullptr);
+    blitSurface(screen, nullptr, overlayAssets.snapshot, nullptr, plainCopy);
     buildBackdrop();
-    SDL_BlitSurface(overlayAssets.backdrop, nullptr, screen, nullptr);
+    blitSurface(overlayAssets.backdrop, nullptr, screen, nullptr, plainCopy);
     overlayState.open = true;
     overlayState.progress = 100;
     inputState.mouseX = pointerX;
@@ -68,7 +66,7 @@ void drawOverlay()
     drawOverlayBars();
     // The dummy driver has no mouse focus, so the pointer is blitted here.
     SDL_Rect dest = {static_cast<Sint16>(pointerX - 48), static_cast<Sint16>(pointerY - 48), 0, 0};
-    SDL_BlitSurface(overlayAssets.pointerSheet, &overlayAssets.pointerCells[3], screen, &dest);
+    blitSurface(overlayAssets.pointerSheet, &overlayAssets.pointerCells[3], screen, &dest, byPixelAlpha);
 }
 
 } // namespace
@@ -83,11 +81,11 @@ int main(int argc, char **argv)
     SDL_putenv(const_cast<char *>("SDL_VIDEODRIVER=dummy"));
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    screen = SDL_SetVideoMode(screenWidth, screenHeight, 32, SDL_SWSURFACE);
+    screen = SDL_SetVideoMode(frameWidth, frameHeight, 32, SDL_SWSURFACE);
     if (!screen)
         return 1;
     loadOverlayAssets();
-    Canvas out = makeCanvas(screenWidth, screenHeight * panels, Rgba{0, 0, 0, 1});
+    Canvas out = makeCanvas(frameWidth, frameHeight * panels, Rgba{0, 0, 0, 1});
 
     levelGeometry.level = previewLevel;
     addWall(0, 225, 320, 15);
@@ -99,7 +97,7 @@ int main(int argc, char **argv)
     drawOverlay();
     copyPanel(out, 1);
 
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, darkLevelGrey, darkLevelGrey, darkLevelGrey));
+    fillRect(screen, nullptr, SDL_MapRGB(screen->format, darkLevelGrey, darkLevelGrey, darkLevelGrey));
     levelGeometry.count = 0;
     addWall(0, 150, 320, 90);
     addWall(100, 0, 20, 120);
@@ -108,7 +106,7 @@ int main(int argc, char **argv)
         const LevelRect &r = *levelGeometry.rects[i];
         SDL_Rect fill = {static_cast<Sint16>(2 * r.x), static_cast<Sint16>(2 * r.y),
                          static_cast<Uint16>(2 * r.w), static_cast<Uint16>(2 * r.h)};
-        SDL_FillRect(screen, &fill, 0);
+        fillRect(screen, &fill, 0);
     }
     drawOverlay();
     copyPanel(out, 2);

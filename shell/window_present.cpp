@@ -1,10 +1,13 @@
-// The present step: the frame scaled into the window, and only the parts of
-// it that changed since the last present sent to the display.
-#include "shell/present.h"
+// The desktop's present: the frame scaled into the window, centred among
+// black borders in fullscreen, and only the parts of it that changed
+// (shell/frame_changes.h) sent to the display.
+#include "shell/window_present.h"
 
 #include <cstring>
 
+#include "draw/blit.h"
 #include "draw/pixels.h"
+#include "draw/platform_services.h"
 #include "draw/shared_records.h"
 
 PresentView presentView = {1, 0, 0};
@@ -13,18 +16,8 @@ namespace
 {
 
 constexpr int desktopShareTenths = 9; // the window takes at most 90% of the desktop each way
-constexpr int maxBytesPerPixel = 4; // bytes
-// Rows that may stand unchanged inside one box: a few extra rows copied cost
-// less than another rectangle for SDL and the X server to handle.
-constexpr int boxGapRows = 16;       // frame rows
 
 SDL_Surface *presentWindow;
-bool wholePresentDue;
-bool changedThroughout; // set for the next present only
-bool shownOutOfDate;    // shownFrame is not what was sent last
-// What the window shows, as frame pixels packed row after row in the
-// frame's format: compared with each new frame to find what changed.
-uint8_t shownFrame[frameWidth * frameHeight * maxBytesPerPixel];
 
 template <int Bytes>
 void widenPixels(const uint8_t *src, uint8_t *dst, int pixels, int scale)
@@ -40,53 +33,6 @@ void widenPixels(const uint8_t *src, uint8_t *dst, int pixels, int scale)
             dst += Bytes;
         }
     }
-}
-
-constexpr int blockBytes = 64; // compared at a time
-
-// Whether the blocks of 64 bytes at a and b differ. The words are told apart
-// without a branch between them, so that the compiler takes the block in
-// vector lanes and tests once; a memcmp that tests every word (or, in some
-// C libraries, every byte) costs more than the memory it reads.
-bool blocksDiffer(const uint8_t *a, const uint8_t *b)
-{
-    using Lanes = uint64_t __attribute__((vector_size(16)));
-    Lanes differ = {0, 0};
-
-    for (int k = 0; k < blockBytes; k += static_cast<int>(sizeof(Lanes)))
-    {
-        Lanes x;
-        Lanes y;
-        memcpy(&x, a + k, sizeof x);
-        memcpy(&y, b + k, sizeof y);
-        differ |= x ^ y;
-    }
-    return (differ[0] | differ[1]) != 0;
-}
-
-// The first byte at which the rows differ, or bytes when they are the same.
-int firstDifference(const uint8_t *a, const uint8_t *b, int bytes)
-{
-    int i = 0;
-
-    while (i + blockBytes <= bytes && !blocksDiffer(a + i, b + i))
-        i += blockBytes;
-    while (i < bytes && a[i] == b[i])
-        i++;
-    return i;
-}
-
-// The rows differ somewhere: the last byte at which they do.
-int lastDifference(const uint8_t *a, const uint8_t *b, int bytes)
-{
-    int i = bytes;
-
-    while (i - blockBytes >= 0 && !blocksDiffer(a + i - blockBytes, b + i - blockBytes))
-        i -= blockBytes;
-    do
-        i--;
-    while (a[i] == b[i]);
-    return i;
 }
 
 SDL_Rect windowRect(const PresentView &view, const FrameBox &box)
@@ -129,20 +75,7 @@ void paintBorders(SDL_Surface *window, const PresentView &view)
     for (SDL_Rect &border : borders)
     {
         if (border.w > 0 && border.h > 0)
-            SDL_FillRect(window, &border, black);
-    }
-}
-
-void rememberShown(const SDL_Surface *frame, const FrameBox &box)
-{
-    int bytes = frame->format->BytesPerPixel;
-    int rowBytes = (box.right - box.left + 1) * bytes;
-
-    for (int y = box.top; y <= box.bottom; y++)
-    {
-        memcpy(shownFrame + (y * frameWidth + box.left) * bytes,
-               static_cast<const uint8_t *>(frame->pixels) + y * frame->pitch + box.left * bytes,
-               rowBytes);
+            fillRect(window, &border, black);
     }
 }
 
@@ -216,40 +149,6 @@ void widenRow(const uint8_t *src, uint8_t *dst, int pixels, int bytesPerPixel, i
     }
 }
 
-int findChangedBoxes(const uint8_t *frame, int framePitch, const uint8_t *shown, int shownPitch,
-                     int width, int height, int bytesPerPixel, FrameBox *boxes, int maxBoxes)
-{
-    int rowBytes = width * bytesPerPixel;
-    int count = 0;
-
-    for (int y = 0; y < height; y++)
-    {
-        const uint8_t *now = frame + y * framePitch;
-        const uint8_t *before = shown + y * shownPitch;
-
-        int first = firstDifference(now, before, rowBytes);
-        if (first == rowBytes)
-            continue;
-        int left = first / bytesPerPixel;
-        int right = lastDifference(now, before, rowBytes) / bytesPerPixel;
-
-        if (count > 0 && (y - boxes[count - 1].bottom <= boxGapRows || count == maxBoxes))
-        {
-            FrameBox &box = boxes[count - 1];
-            box.bottom = y;
-            if (left < box.left)
-                box.left = left;
-            if (right > box.right)
-                box.right = right;
-        }
-        else
-        {
-            boxes[count++] = FrameBox{left, y, right, y};
-        }
-    }
-    return count;
-}
-
 void copyScaled(const SDL_Surface *frame, SDL_Surface *window, const PresentView &view,
                 const FrameBox &box)
 {
@@ -280,57 +179,25 @@ bool startPresenting(SDL_Surface *window, const PresentView &view)
     if (!frameMatches(screen, window) || !viewFits(window, view))
         return false;
     presentWindow = window;
-    wholePresentDue = true;
-    changedThroughout = false;
+    requestFullPresent();
     return true;
-}
-
-void requestFullPresent()
-{
-    wholePresentDue = true;
-}
-
-void frameChangedThroughout()
-{
-    changedThroughout = true;
-}
-
-int takeChangedBoxes(bool whole, FrameBox *boxes)
-{
-    int bytes = screen->format->BytesPerPixel;
-    int count = 1;
-
-    boxes[0] = FrameBox{0, 0, frameWidth - 1, frameHeight - 1};
-    // Comparing, and keeping a copy for the next comparison, would each cost
-    // a sweep of the frame, and find it all changed.
-    if (changedThroughout)
-    {
-        changedThroughout = false;
-        shownOutOfDate = true;
-        return count;
-    }
-    if (whole || shownOutOfDate)
-        shownOutOfDate = false;
-    else
-        count = findChangedBoxes(static_cast<const uint8_t *>(screen->pixels), screen->pitch, shownFrame,
-                                 frameWidth * bytes, frameWidth, frameHeight, bytes, boxes, maxPresentBoxes);
-    for (int i = 0; i < count; i++)
-        rememberShown(screen, boxes[i]);
-    return count;
 }
 
 int presentChanges()
 {
     if (!presentWindow)
         return 0;
-    if (wholePresentDue)
+
+    // Read before the boxes are taken, which moves the state on.
+    bool repaint = nextFrameSend == FrameSend::Repaint;
+    if (repaint)
         paintBorders(presentWindow, presentView);
     // Locked before the boxes are taken: what is taken counts as shown.
     if (!lockPixels(presentWindow))
         return 0;
 
     FrameBox boxes[maxPresentBoxes];
-    int count = takeChangedBoxes(wholePresentDue, boxes);
+    int count = takeChangedBoxes(boxes);
     SDL_Rect rects[maxPresentBoxes];
 
     for (int i = 0; i < count; i++)
@@ -341,15 +208,10 @@ int presentChanges()
     unlockPixels(presentWindow);
     if (count == 0)
         return 0;
-    if (wholePresentDue)
-    {
-        // Borders included: an uncovered window needs them back as well.
+    // Borders included: an uncovered window needs them back as well.
+    if (repaint)
         SDL_UpdateRect(presentWindow, 0, 0, 0, 0);
-        wholePresentDue = false;
-    }
     else
-    {
         SDL_UpdateRects(presentWindow, count, rects);
-    }
     return count;
 }
