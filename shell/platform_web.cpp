@@ -1,6 +1,7 @@
 // The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
 // canvas once per pass, the browser's animation frames drive the loop, and
-// the page hears of each pass and of the game's end. Its services to the game,
+// the page hears of each pass, of the screen's text when it changes and of
+// the game's end. Its services to the game,
 // with the surfaces kept in the program's memory, are in services_web.cpp.
 #include "shell/platform.h"
 
@@ -8,11 +9,13 @@
 #include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/game_main.h"
 #include "shell/present.h"
 #include "shell/services_web.h"
+#include "world/screen_lines.h"
 
 namespace
 {
@@ -28,6 +31,10 @@ constexpr int keyUp = 273, keyDown = 274, keyRight = 275, keyLeft = 276; // SDL 
 
 double nextPassDue; // ms, emscripten_get_now
 int passCount;
+
+// The screen's lines as the page last heard them; none before the first pass.
+const char *toldLines[screenMaxLines];
+int toldCount = -1;
 
 // What the page reads of the game: whether the pointer is over the canvas
 // (see pointerInFrame) and whether the music plays.
@@ -77,10 +84,34 @@ EM_JS(void, reportPass, (int count, double ms), {
         Module['passDone'](count, ms);
 });
 
+// The screen's text, one string per line, for the page to keep where a
+// screen reader finds it.
+EM_JS(void, reportScreenLines, (const char *const *lines, int count), {
+    var text = [];
+    for (var k = 0; k < count; k++)
+        text.push(UTF8ToString(HEAPU32[(lines >> 2) + k]));
+    if (Module['screenLinesChanged'])
+        Module['screenLinesChanged'](text);
+});
+
 EM_JS(void, reportEnded, (), {
     if (Module['gameEnded'])
         Module['gameEnded']();
 });
+
+// The lines are the game's own constant strings: the same pointers are the
+// same text.
+void reportScreenChange()
+{
+    const char *lines[screenMaxLines];
+    int count = screenLines(lines);
+
+    if (count == toldCount && std::equal(lines, lines + count, toldLines))
+        return;
+    std::copy(lines, lines + count, toldLines);
+    toldCount = count;
+    reportScreenLines(lines, count);
+}
 
 void pass()
 {
@@ -94,6 +125,7 @@ void pass()
         nextPassDue = now;
 
     runPass();
+    reportScreenChange();
     reportPass(++passCount, emscripten_get_now() - now);
     if (quitRequested)
     {
