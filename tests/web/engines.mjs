@@ -262,19 +262,21 @@ class WebKitPage {
     // The window holds MiniBrowser's bar as well: sized, then corrected by
     // what the page got.
     let size = { width, height };
+    let inner = null;
     for (let tries = 0; tries < 3; tries++) {
       await this.driver.manage().window().setRect({ x: 0, y: 0, ...size });
-      const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+      inner = await poll(() => this.evaluate(() => window.innerWidth > 0 && [window.innerWidth, window.innerHeight]),
+                         STARTUP_MS, 'the page laid out');
       if (inner[0] === width && inner[1] === height) return;
       size = { width: size.width + width - inner[0], height: size.height + height - inner[1] };
     }
-    throw new Error(`MiniBrowser would not show a ${width}x${height} page`);
+    throw new Error(`MiniBrowser shows ${inner} for a ${width}x${height} page`);
   }
 
   async close() {
     for (const key of this.held) await this.keyboard.up(key);
     await this.driver.get('about:blank');
-    this.session.open = false;
+    this.session.open = null;
   }
 }
 
@@ -303,16 +305,17 @@ async function launchWebKit() {
       'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
     }).build();
     const capabilities = await driver.getCapabilities();
-    const session = { driver, open: false };
+    const session = { driver, open: null };
     // Each page at first loads a blank document, whose size setViewport reads.
     await driver.get('about:blank');
     return {
       engine: 'webkit',
       version: `WebKitGTK ${capabilities.get('browserVersion')}`,
+      // A new page takes the place of one that a failed test left open.
       newPage: async (viewport) => {
-        if (session.open) throw new Error('the WebKit session shows one page at a time');
-        session.open = true;
+        if (session.open) await session.open.close();
         const page = new WebKitPage(session);
+        session.open = page;
         await page.setViewport(viewport);
         return page;
       },
