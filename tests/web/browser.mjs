@@ -6,12 +6,10 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-export { ENGINES, SPACE, engineName, launch } from './engines.mjs';
+export { ENGINES, POLL_MS, SPACE, engineName, launch, sleep, waitFor } from './engines.mjs';
 
 export const FRAME_WIDTH = 640;
 export const FRAME_HEIGHT = 480;
-export const POLL_MS = 20;
-
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -21,10 +19,11 @@ const TYPES = {
 
 // Serves the files of dir (and nothing above it) on 127.0.0.1, gzipped when
 // the browser asks, as a static web server with files compressed ahead of
-// time would. bytesSent counts what went out. pageUrl(script) gives an
+// time would, and the files of extra by their paths on the server.
+// bytesSent counts what went out. pageUrl(script) gives an
 // address of the page with script run at the top of its head, ahead of the
 // page's own: the one way to do so that every engine's driver offers.
-export async function serve(dir) {
+export async function serve(dir, extra = {}) {
   const root = path.resolve(dir);
   const stats = { bytesSent: 0, requests: [] };
   const compressed = new Map();
@@ -36,9 +35,9 @@ export async function serve(dir) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = decodeURIComponent(url.pathname);
-    const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
+    const file = extra[name] || path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
     stats.requests.push(name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if ((!extra[name] && !file.startsWith(root + path.sep)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -68,22 +67,6 @@ export async function serve(dir) {
     pageUrl: (script, page = '') => `${url}${page}?inject=${scripts.push(script) - 1}`,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
-}
-
-export function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-// Polls check() until it returns a true value, which is returned; fails
-// naming what once timeoutMs have passed.
-export async function waitFor(check, timeoutMs, what) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() >= deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
-    await sleep(POLL_MS);
-  }
 }
 
 // Errors thrown in the page, collected from its start: every engine's

@@ -18,7 +18,7 @@ export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const SPACE = ' ';
 export const CHROMIUM = process.env.ZORVO_CHROMIUM || '/usr/bin/chromium';
 export const FIREFOX = process.env.ZORVO_FIREFOX || '/usr/bin/firefox-esr';
-const POLL_MS = 20;
+export const POLL_MS = 20;
 const STARTUP_MS = 30000;
 // The largest page the tests open, 2000 x 1600, with MiniBrowser's own bar.
 const XVFB_SCREEN = '2200x1800x24';
@@ -30,11 +30,13 @@ export function engineName() {
   return name;
 }
 
-function sleep(ms) {
+export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-async function poll(check, timeoutMs, what) {
+// Polls check() until it returns a true value, which is returned; fails
+// naming what once timeoutMs have passed.
+export async function waitFor(check, timeoutMs, what) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
@@ -60,6 +62,21 @@ function miniBrowser() {
 // Every engine runs in UTC, as the desktop frames' fixed calendar does.
 const browserEnv = () => ({ ...process.env, TZ: 'UTC' });
 
+// What an engine driven by puppeteer offers beside its downloads.
+function puppeteerBrowser(browser, engine, version) {
+  return {
+    engine,
+    version,
+    puppeteer: browser,
+    pid: browser.process().pid,
+    newPage: async (viewport) => {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      return page;
+    },
+  };
+}
+
 async function launchChromium() {
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -72,14 +89,7 @@ async function launchChromium() {
     protocolTimeout: 60000,
   });
   return {
-    engine: 'chromium',
-    version: (await browser.version()).replace('HeadlessChrome/', 'Chromium '),
-    puppeteer: browser,
-    newPage: async (viewport) => {
-      const page = await browser.newPage();
-      await page.setViewport(viewport);
-      return page;
-    },
+    ...puppeteerBrowser(browser, 'chromium', (await browser.version()).replace(/^(Headless)?Chrome\//, 'Chromium ')),
     downloadsOf: async (page, scratch) => {
       const dir = fs.mkdtempSync(path.join(scratch, 'downloads-'));
       const cdp = await page.createCDPSession();
@@ -114,14 +124,7 @@ async function launchFirefox(extra = {}) {
     },
   });
   return {
-    engine: 'firefox',
-    version: (await browser.version()).replace(/^firefox\//i, 'Firefox ESR '),
-    puppeteer: browser,
-    newPage: async (viewport) => {
-      const page = await browser.newPage();
-      await page.setViewport(viewport);
-      return page;
-    },
+    ...puppeteerBrowser(browser, 'firefox', (await browser.version()).replace(/^firefox\//i, 'Firefox ESR ')),
     downloadsOf: async () => downloads,
     close: async () => {
       await browser.close();
@@ -147,7 +150,7 @@ async function startSilentSound() {
     fs.rmSync(dir, { recursive: true, force: true });
   };
   try {
-    await poll(() => server.exitCode === null && fs.existsSync(socket), STARTUP_MS, 'the sound server');
+    await waitFor(() => server.exitCode === null && fs.existsSync(socket), STARTUP_MS, 'the sound server');
   } catch (error) {
     await stop();
     throw error;
@@ -247,7 +250,7 @@ class WebKitPage {
   }
 
   waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
-    return poll(() => this.evaluate(fn, ...args), timeout, `${fn}`);
+    return waitFor(() => this.evaluate(fn, ...args), timeout, `${fn}`);
   }
 
   $eval(selector, fn) {
@@ -259,18 +262,28 @@ class WebKitPage {
   }
 
   async setViewport({ width, height }) {
-    // The window holds MiniBrowser's bar as well: sized, then corrected by
-    // what the page got.
+    // The window holds MiniBrowser's bar as well, and takes its new size a
+    // moment after it is asked to: sized, then corrected by what the page
+    // got once that holds still.
+    const measure = () => this.evaluate(() => window.innerWidth > 0 &&
+      [window.innerWidth, window.innerHeight, window.outerWidth, window.outerHeight].join(' '));
     let size = { width, height };
-    let inner = null;
-    for (let tries = 0; tries < 3; tries++) {
+    let shown = null;
+    for (let tries = 0; tries < 5; tries++) {
       await this.driver.manage().window().setRect({ x: 0, y: 0, ...size });
-      inner = await poll(() => this.evaluate(() => window.innerWidth > 0 && [window.innerWidth, window.innerHeight]),
-                         STARTUP_MS, 'the page laid out');
-      if (inner[0] === width && inner[1] === height) return;
-      size = { width: size.width + width - inner[0], height: size.height + height - inner[1] };
+      let last = null;
+      shown = await waitFor(async () => {
+        const now = await measure();
+        const still = now && now === last;
+        last = now;
+        if (!still) await sleep(100);
+        return still && now.split(' ').map(Number);
+      }, STARTUP_MS, 'the page laid out');
+      const [innerWidth, innerHeight, outerWidth, outerHeight] = shown;
+      if (innerWidth === width && innerHeight === height) return;
+      size = { width: width + outerWidth - innerWidth, height: height + outerHeight - innerHeight };
     }
-    throw new Error(`MiniBrowser shows ${inner} for a ${width}x${height} page`);
+    throw new Error(`MiniBrowser shows ${shown} for a ${width}x${height} page`);
   }
 
   async close() {
@@ -280,7 +293,7 @@ class WebKitPage {
   }
 }
 
-async function launchWebKit() {
+async function launchWebKit(extraArgs = []) {
   const xvfb = await startXvfb();
   const port = await freePort();
   // A home of its own holds the profile, and the downloads: MiniBrowser
@@ -293,7 +306,7 @@ async function launchWebKit() {
   const webDriver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env });
   const server = `http://127.0.0.1:${port}`;
   try {
-    await poll(async () => {
+    await waitFor(async () => {
       try {
         return (await fetch(`${server}/status`)).ok;
       } catch {
@@ -302,7 +315,7 @@ async function launchWebKit() {
     }, STARTUP_MS, 'WebKitWebDriver');
     const driver = await new Builder().usingServer(server).withCapabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation', ...extraArgs] },
     }).build();
     const capabilities = await driver.getCapabilities();
     const session = { driver, open: null };
@@ -320,6 +333,7 @@ async function launchWebKit() {
         return page;
       },
       downloadsOf: async () => home,
+      pid: webDriver.pid,
       close: async () => {
         await driver.quit().catch(() => {});
         await stopProcess(webDriver);
@@ -339,9 +353,10 @@ async function launchWebKit() {
 
 const LAUNCHERS = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
 
-// The engine's browser: its name and version, newPage(viewport), and
+// The engine's browser: its name and version, newPage(viewport),
 // downloadsOf(page, scratch), the folder the page's downloads land in from
-// then on.
+// then on, and pid, a process whose descendants are all of the browser's.
+// extra: Firefox preferences, or MiniBrowser's command line options.
 export function launch(engine = engineName(), extra) {
   return LAUNCHERS[engine](extra);
 }
