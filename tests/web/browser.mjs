@@ -10,6 +10,10 @@ export { ENGINES, POLL_MS, SPACE, engineName, launch, sleep, waitFor } from './e
 
 export const FRAME_WIDTH = 640;
 export const FRAME_HEIGHT = 480;
+// The overlay's buttons once it is shown: their centre lines, at x 320.
+export const BUTTONS = { x: 320, resume: 115, exit: 165, save: 215 };
+// How long a test waits for the page to show what it looks for.
+export const SETTLE_MS = 15000;
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',

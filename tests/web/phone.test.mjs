@@ -6,19 +6,17 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  FRAME_HEIGHT, FRAME_WIDTH, bodyBox, compareFrames, frameOf, launch, openGame, pageErrors, pagePoint,
-  rollIntoLevelTwo, serve, waitFor,
+  BUTTONS, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, bodyBox, compareFrames, frameOf, launch, openGame,
+  pageErrors, pagePoint, rollIntoLevelTwo, serve, waitFor,
 } from './browser.mjs';
 
 const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const LANDSCAPE = { ...PORTRAIT, width: 844, height: 390 };
 const CONTROLS = ['roll left', 'roll right', 'jump', 'pause'];
 const SMALLEST_CONTROL = 48; // CSS pixels a side, for a fingertip
-const RESUME = [320, 115];   // the overlay's first button, frame pixels
 // Rows that the overlay's top and bottom bars cover once they have slid in.
 const BAR_ROWS = [[0, 60], [425, 475]];
 const BODY_REACH = 40;       // frame pixels about the body that a creep may change
-const SETTLE_MS = 15000;
 
 let server;
 let browser;
@@ -146,7 +144,7 @@ test('a touch-only player starts, rolls into level 2 with roll right and jump, a
   const body = bodyBox(playing);
   const nearBody = (x, y) => x > body.left - BODY_REACH && x < body.right + BODY_REACH &&
                              y > body.top - BODY_REACH && y < body.bottom + BODY_REACH;
-  const resume = await pagePoint(page, ...RESUME);
+  const resume = await pagePoint(page, BUTTONS.x, BUTTONS.resume);
   await touch.tap(resume.x, resume.y);
   await waitFor(async () => compareFrames(await frameOf(page), playing, nearBody).worst === 0, SETTLE_MS,
                 'level 2 back as it was');

@@ -11,8 +11,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  FRAME_HEIGHT, FRAME_WIDTH, SPACE, clickAt, compareFrames, frameOf, launch, openGame, pageErrors,
-  pointAt, press, readBmp24, readPpm, rollIntoLevelTwo, serve, startGame, storyShown, waitFor,
+  BUTTONS, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, SPACE, clickAt, compareFrames, frameOf, launch, openGame,
+  pageErrors, pointAt, press, readBmp24, readPpm, rollIntoLevelTwo, serve, startGame, storyShown, waitFor,
 } from './browser.mjs';
 
 const env = (name) => {
@@ -23,8 +23,6 @@ const env = (name) => {
 const POINTER_AT = [500, 300];      // as in desktop_frames.py
 const POINTER_HALF = 48;            // the pointer frame is 96 x 96
 const TOLERANCE = 2;                // colour levels per channel
-const SETTLE_MS = 15000;
-const BUTTONS = { resume: 115, exit: 165, save: 215 }; // centre lines, at x 320
 // The overlay's clock, "1:30:0s PM" ending at 620: the desktop's calendar is
 // frozen, the page's runs on from the same moment.
 const CLOCK_BOX = { left: 505, right: 625, top: 38, bottom: 59 };
@@ -164,7 +162,7 @@ test('Save downloads screenshotN.bmp of the frozen frame, numbered within the vi
   await press(page, 'Escape');
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
   for (const name of ['screenshot1.bmp', 'screenshot2.bmp']) {
-    await clickAt(page, 320, BUTTONS.save);
+    await clickAt(page, BUTTONS.x, BUTTONS.save);
     const bmp = readBmp24(await waitFor(() => savedFile(downloads, name), SETTLE_MS, name));
     assert.deepEqual([bmp.width, bmp.height], [FRAME_WIDTH, FRAME_HEIGHT]);
     // The world as it stood when the overlay opened, without the pointer.
@@ -264,7 +262,7 @@ test('Exit stops the loop and the music and offers a new start', async () => {
   await waitFor(() => page.evaluate(() => window.zorvo.musicPlaying()), SETTLE_MS, 'the music playing');
   await press(page, 'Escape');
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
-  await clickAt(page, 320, BUTTONS.exit);
+  await clickAt(page, BUTTONS.x, BUTTONS.exit);
 
   await page.waitForFunction(() => window.zorvo.state === 'ended', { timeout: SETTLE_MS });
   const passes = await page.evaluate(() => window.zorvo.passes);
