@@ -6,6 +6,8 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import { waitFor } from './engines.mjs';
+
 export { ENGINES, POLL_MS, SPACE, engineName, launch, sleep, waitFor } from './engines.mjs';
 
 export const FRAME_WIDTH = 640;
