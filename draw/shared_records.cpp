@@ -6,4 +6,5 @@ FrameClock frameClock;
 bool quitRequested;
 struct tm frameLocalTime;
 InputState inputState;
+MusicState musicState;
 PlayerBody playerBody;

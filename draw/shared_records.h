@@ -38,6 +38,17 @@ constexpr int keyCount = 500;
 constexpr int joystickButtonCount = 20;
 constexpr int mouseButtonCount = 10;
 
+// The first stick pushed past half its travel, or the first hat, as four
+// directions that press and release like buttons.
+enum PadDirection : int32_t
+{
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
+    padDirectionCount
+};
+
 struct InputState
 {
     PressState keys[keyCount];
@@ -45,6 +56,7 @@ struct InputState
     PressState mouseButtons[mouseButtonCount];
     int32_t mouseX; // frame pixels
     int32_t mouseY; // frame pixels
+    PressState padDirections[padDirectionCount];
 };
 
 // Zero at start; only updateInput writes it, once per pass.
@@ -52,6 +64,14 @@ extern InputState inputState;
 
 inline bool isDown(PressState s) { return s != Released; }
 inline bool isJustPressed(PressState s) { return s == JustPressed; }
+
+struct MusicState
+{
+    bool muted; // the player silenced the track
+};
+
+// Playing at start; the shell's music toggles it at each press of M.
+extern MusicState musicState;
 
 struct PlayerBody
 {

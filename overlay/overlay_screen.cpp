@@ -7,6 +7,7 @@
 #include "draw/font.h"
 #include "draw/images.h"
 #include "draw/shared_records.h"
+#include "overlay/menu_focus.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
 #include "overlay/widgets.h"
@@ -14,6 +15,7 @@
 // Packagers put the game's own address here. The font has printable ASCII
 // only, and from x 20 at most 54 characters end inside the bar.
 const char *const creditLine = "Zorvo  -  https://zorvo.example.org";
+const char *const mutedNote = "  -  Music off";
 
 namespace
 {
@@ -84,12 +86,17 @@ void drawOverlayMenu()
 {
     int y0 = slidePosition(overlayState.progress, menuClosedY, menuOpenY);
 
+    const int ys[menuButtonCount] = {y0, y0 + buttonSpacing, y0 + 2 * buttonSpacing};
+    // The keys and the pad work the buttons only while the overlay is
+    // coming or shown, not while it slides away.
+    int pressed = overlayState.open ? updateMenuFocus(ys) : noButton;
+
     // All three are drawn and tested every frame, whatever an earlier one did.
-    if (menuButton(y0, "Resume game"))
+    if (menuButton(ys[0], "Resume game", menuButtonLit(0, ys[0])) || pressed == 0)
         overlayState.open = false;
-    if (menuButton(y0 + buttonSpacing, "Exit"))
+    if (menuButton(ys[1], "Exit", menuButtonLit(1, ys[1])) || pressed == 1)
         quitRequested = true;
-    if (menuButton(y0 + 2 * buttonSpacing, "Save BMP screenshot"))
+    if (menuButton(ys[2], "Save BMP screenshot", menuButtonLit(2, ys[2])) || pressed == 2)
         saveScreenshot();
 }
 
@@ -104,5 +111,15 @@ void drawOverlayBars()
     formatClock(text, sizeof text, frameLocalTime);
     drawText(textRight, clockY - a, text, textToX);
     blitBar(bottomBarY + a);
-    drawText(creditX, creditY + a, creditLine, textFromX);
+    // A save's word stands in for the credit line a while; muted, the
+    // credit line says so after itself.
+    const char *bottomLine = creditLine;
+    if (saveReportShown(frameClock.previousTicks))
+        bottomLine = saveReport.text;
+    else if (musicState.muted)
+    {
+        snprintf(text, sizeof text, "%s%s", creditLine, mutedNote);
+        bottomLine = text;
+    }
+    drawText(creditX, creditY + a, bottomLine, textFromX);
 }

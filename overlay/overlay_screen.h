@@ -7,6 +7,8 @@
 
 // The maker's line on the bottom bar; packagers change it here.
 extern const char *const creditLine;
+// Follows the credit line while the music is off.
+extern const char *const mutedNote;
 
 // The three buttons, and what a click on each does.
 void drawOverlayMenu();

@@ -6,6 +6,7 @@
 #include "draw/images.h"
 #include "draw/shared_records.h"
 #include "overlay/backdrop.h"
+#include "overlay/menu_focus.h"
 
 OverlayState overlayState;
 
@@ -13,6 +14,11 @@ namespace
 {
 
 constexpr int escapeKey = 27;
+// Start: button 7 on an Xbox-style pad on both SDL libraries, 9 on a pad
+// in the browser's standard mapping. Under sdl12-compat's controller layout
+// Start is 6, which rolls right, so there pause falls on the left stick's
+// click (7) and the left shoulder (9).
+const int padPauseButtons[] = {7, 9};
 constexpr float closedProgress = 0;
 constexpr float shownProgress = 100;
 constexpr double stepDivisor = 15;    // each step covers 1/15 of what remains
@@ -34,9 +40,19 @@ void blitWhole(SDL_Surface *from, SDL_Surface *to)
     SDL_UpperBlit(from, nullptr, to, &dest);
 }
 
+bool pausePressed()
+{
+    for (int button : padPauseButtons)
+    {
+        if (isJustPressed(inputState.joystickButtons[button]))
+            return true;
+    }
+    return isJustPressed(inputState.keys[escapeKey]);
+}
+
 void toggle()
 {
-    if (!isJustPressed(inputState.keys[escapeKey]))
+    if (!pausePressed())
         return;
     if (overlayState.open)
     {
@@ -47,6 +63,7 @@ void toggle()
     // A reversal mid-way keeps the frame frozen when the overlay first opened.
     if (overlayState.progress == closedProgress)
     {
+        resetMenuFocus();
         blitWhole(screen, overlayAssets.snapshot);
         buildBackdrop();
     }

@@ -89,10 +89,15 @@ void drawButtonFrame(int x, int y, uint8_t row)
 
 bool menuButton(int y, const char *label)
 {
+    return menuButton(y, label, buttonHovered(inputState.mouseX, inputState.mouseY, y));
+}
+
+bool menuButton(int y, const char *label, bool lit)
+{
     bool hovered = buttonHovered(inputState.mouseX, inputState.mouseY, y);
     bool clicked = hovered && isJustPressed(inputState.mouseButtons[leftButton]);
 
-    drawButtonFrame(frameX, y - frameRise, hovered ? 1 : 0);
+    drawButtonFrame(frameX, y - frameRise, lit ? 1 : 0);
     drawText(labelCentre, y - labelRise, label, centredText);
     return clicked;
 }

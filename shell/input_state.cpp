@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "draw/platform_services.h"
 #include "shell/platform.h"
 #include "shell/present.h"
 
@@ -10,6 +11,24 @@ bool fullscreenToggleRequested;
 
 namespace
 {
+
+// Half an axis's travel: a stick resting near its centre, or drifting, rolls nothing.
+constexpr int stickDeadZone = 16384;
+constexpr int firstPad = 0;
+constexpr Uint8 stickAcross = 0;
+constexpr Uint8 stickDown = 1;
+constexpr Uint8 firstHat = 0;
+// A pad plugged in later is looked for now and then, not every pass: the
+// browser only shows a pad once it has been pressed, and counting the pads
+// there asks the page each time.
+constexpr int passesBetweenPadLooks = 60;
+
+SDL_Joystick *pad;
+int passesToPadLook;
+// The first pad's stick and hat as their latest motion events left them.
+Sint16 stickX;
+Sint16 stickY;
+Uint8 hat;
 
 // Which field of the event carries the table index for a given event kind.
 int eventIndex(const SDL_Event &event)
@@ -91,6 +110,57 @@ void updateTable(PressState *table, int size, Uint32 downType, Uint32 upType)
     drainInto(upType, table, size, Released);
 }
 
+void lookForPad()
+{
+    if (pad || passesToPadLook-- > 0)
+        return;
+    passesToPadLook = passesBetweenPadLooks;
+    if (SDL_NumJoysticks() <= firstPad)
+        return;
+    pad = SDL_JoystickOpen(firstPad);
+    if (pad)
+        SDL_JoystickEventState(SDL_ENABLE);
+}
+
+// Motion of the first pad's stick and hat; other pads, axes and hats are
+// taken out of the queue and let go.
+void drainPadMotion()
+{
+    SDL_Event event;
+
+    while (takeEvent(&event, SDL_JOYAXISMOTION))
+    {
+        if (event.jaxis.which != firstPad)
+            continue;
+        if (event.jaxis.axis == stickAcross)
+            stickX = event.jaxis.value;
+        else if (event.jaxis.axis == stickDown)
+            stickY = event.jaxis.value;
+    }
+    while (takeEvent(&event, SDL_JOYHATMOTION))
+    {
+        if (event.jhat.which == firstPad && event.jhat.hat == firstHat)
+            hat = event.jhat.value;
+    }
+}
+
+// A direction pressed since the last pass is JustPressed for one pass, as
+// a button is; the stick and the hat together count as one.
+void updatePadDirections()
+{
+    const bool active[padDirectionCount] = {
+        stickX < -stickDeadZone || (hat & SDL_HAT_LEFT) != 0,
+        stickX > stickDeadZone || (hat & SDL_HAT_RIGHT) != 0,
+        stickY < -stickDeadZone || (hat & SDL_HAT_UP) != 0,
+        stickY > stickDeadZone || (hat & SDL_HAT_DOWN) != 0,
+    };
+    for (int i = 0; i < padDirectionCount; i++)
+    {
+        PressState &d = inputState.padDirections[i];
+        d = !active[i] ? Released : d == Released ? JustPressed : Held;
+    }
+}
+
 } // namespace
 
 void updateInput()
@@ -101,14 +171,19 @@ void updateInput()
     settlePresses(inputState.keys, keyCount);
     drainKeyPresses();
     drainInto(SDL_KEYUP, inputState.keys, keyCount, Released);
+    lookForPad();
     updateTable(inputState.joystickButtons, joystickButtonCount,
                 SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP);
+    drainPadMotion();
+    updatePadDirections();
     updateTable(inputState.mouseButtons, mouseButtonCount,
                 SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
 
     // SDL reports window pixels; the game's readers think in frame pixels.
+    // SDL keeps the last position once the pointer has left the window; a
+    // button lit under it then would stay lit with nothing over it.
     SDL_GetMouseState(&x, &y);
-    if (!windowToFrame(presentView, x, y, &x, &y))
+    if (!pointerInFrame() || !windowToFrame(presentView, x, y, &x, &y))
     {
         x = pointerOutside;
         y = pointerOutside;

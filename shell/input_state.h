@@ -17,8 +17,10 @@ constexpr int32_t pointerOutside = -1000; // frame pixels
 extern bool fullscreenToggleRequested;
 
 // Drains key, joystick-button and mouse-button events from SDL's queue
-// (downs before ups) and reads the pointer in frame pixels; other events
-// stay queued. Presses of F11 and Alt+Enter go to the display, not here.
+// (downs before ups), turns the first pad's stick and hat motion into
+// directions, and reads the pointer in frame pixels (pointerOutside while it
+// is off the window); other events stay queued. Presses of F11 and Alt+Enter
+// go to the display, not here. Opens the first pad once one is there.
 void updateInput();
 
 #endif

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "draw/shared_records.h"
 #include "world/ending.h"
 
 namespace
 {
 
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
+constexpr int muteKey = SDLK_m;
 // The track leaves slowly, as the body came to rest, and is back at once
 // when the player moves on.
 constexpr double fadeOutMs = 4000; // milliseconds from full volume to silence
@@ -51,10 +53,14 @@ float musicVolumeAfter(float current, bool quiet, int32_t ms)
 
 void updateMusic(int32_t ms)
 {
+    if (isJustPressed(inputState.keys[muteKey]))
+        musicState.muted = !musicState.muted;
     volume = musicVolumeAfter(volume, ending.shown, ms);
+    // Muting is at once and keeps the fade going underneath, so unmuting
+    // finds the track where the closing has taken it.
     // SDL_mixer takes the audio lock for every change: tell it only of whole
     // steps, and nothing at all while the volume holds.
-    int whole = static_cast<int>(std::lround(volume));
+    int whole = musicState.muted ? 0 : static_cast<int>(std::lround(volume));
     if (whole != volumeSet)
     {
         Mix_VolumeMusic(whole);

@@ -11,8 +11,9 @@ constexpr int musicVolume = 100; // of SDL_mixer's 128
 // a device or a track the game plays on in silence.
 void startMusic();
 
-// Once per pass, ms after the last: moves the track's volume toward silence
-// while the closing shows and back to musicVolume once it has gone.
+// Once per pass, ms after the last: M mutes or restores the track at once;
+// the volume moves toward silence while the closing shows and back to
+// musicVolume once it has gone.
 void updateMusic(int32_t ms);
 
 // The volume ms after one of volume, fading out or back in.

@@ -22,7 +22,16 @@ const char *const helpText =
     "  Space              jump\n"
     "  Escape             open or close the pause overlay\n"
     "  Mouse, left button work the overlay's buttons\n"
-    "  F11 or Alt+Enter   switch between the window and fullscreen\n";
+    "  Up, Down, Tab      in the overlay: move between its buttons\n"
+    "  Enter or Space     in the overlay: press the chosen button\n"
+    "  M                  music off or on\n"
+    "  F11 or Alt+Enter   switch between the window and fullscreen\n"
+    "\n"
+    "Gamepad (the first one plugged in):\n"
+    "  Stick or pad left/right   roll\n"
+    "  Bottom face button (A)    jump; in the overlay, press the chosen button\n"
+    "  Start                     open or close the pause overlay\n"
+    "  Stick or pad up/down      in the overlay: move between its buttons\n";
 
 const char *const usageLine =
     "usage: zorvo [--scale 1-8] [--fullscreen | --window] [--help]\n";

@@ -19,7 +19,7 @@ extern Ending ending;
 // and at or below hollowTop lies in it.
 constexpr int32_t endingLevel = 13;
 constexpr float hollowLeft = 240; // world units
-constexpr float hollowTop = 205;  // world units
+constexpr float hollowTop = 208;  // world units
 
 // Where the closing is written: rows below the screen's story, one line of
 // the story apart from it, in the story's own column and spacing.

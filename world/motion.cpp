@@ -33,7 +33,8 @@ const int rollRightKeys[] = {275, 100};
 const int jumpKeys[] = {32};
 const int rollLeftButtons[] = {2};
 const int rollRightButtons[] = {6};
-const int jumpButtons[] = {12, 13, 14, 15};
+// Button 0, the bottom face button of the common pads, beside the fixed four.
+const int jumpButtons[] = {0, 12, 13, 14, 15};
 
 template <int K, int B>
 bool anyDown(const int (&keys)[K], const int (&buttons)[B])
@@ -49,6 +50,15 @@ bool anyDown(const int (&keys)[K], const int (&buttons)[B])
             return true;
     }
     return false;
+}
+
+// A roll also follows the first pad's stick and hat.
+template <int K, int B>
+bool anyDown(const int (&keys)[K], const int (&buttons)[B], PadDirection direction)
+{
+    if (isDown(inputState.padDirections[direction]))
+        return true;
+    return anyDown(keys, buttons);
 }
 
 } // namespace
@@ -92,8 +102,8 @@ void updatePlayer()
     float x0 = p.x;
     float y0 = p.y;
 
-    bool rollLeft = anyDown(rollLeftKeys, rollLeftButtons);
-    bool rollRight = anyDown(rollRightKeys, rollRightButtons);
+    bool rollLeft = anyDown(rollLeftKeys, rollLeftButtons, PadLeft);
+    bool rollRight = anyDown(rollRightKeys, rollRightButtons, PadRight);
     if (rollLeft)
         p.vx = static_cast<float>(p.vx - rollAcceleration * s);
     if (rollRight)

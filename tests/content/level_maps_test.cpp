@@ -4,9 +4,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/level_play.h"
@@ -200,6 +203,64 @@ TEST(LevelEdges, LineUpWithTheirNeighbours)
             }
         }
     }
+}
+
+// Every screen is its own room: for each pair of maps, the share of wall
+// characters that differ (those walled in one map and open in the other,
+// over those walled in either), at the sideways shift of up to 40 world
+// units that makes the two most alike, is at least a half. A shift compares
+// only the columns both maps still cover: what lies past a screen's edge is
+// not drawn, so it counts neither way.
+TEST(LevelLayouts, NoTwoScreensAreAlike)
+{
+    ASSERT_TRUE(enterSourceTree());
+    constexpr double leastDifference = 0.5;
+    constexpr int widestShift = 40 / levelTextBlock; // characters
+    std::vector<LevelText> maps(levelCount + 1);
+    for (int level = 1; level <= levelCount; level++)
+    {
+        std::ifstream in(textPath(level));
+        std::string error;
+        ASSERT_TRUE(parseLevelText(in, maps[level], error)) << error;
+    }
+    auto difference = [&](const LevelText &a, const LevelText &b) {
+        double least = 1;
+        for (int shift = -widestShift; shift <= widestShift; shift++)
+        {
+            int differing = 0;
+            int walled = 0;
+            for (int row = 0; row < levelTextRows; row++)
+            {
+                for (int column = std::max(0, -shift); column < std::min(levelTextColumns, levelTextColumns - shift);
+                     column++)
+                {
+                    bool p = a[static_cast<size_t>(row) * levelTextColumns + column];
+                    bool q = b[static_cast<size_t>(row) * levelTextColumns + column + shift];
+                    walled += p || q;
+                    differing += p != q;
+                }
+            }
+            if (walled > 0)
+                least = std::min(least, static_cast<double>(differing) / walled);
+        }
+        return least;
+    };
+
+    std::vector<std::tuple<double, int, int>> pairs;
+    for (int first = 1; first <= levelCount; first++)
+    {
+        for (int second = first + 1; second <= levelCount; second++)
+        {
+            double d = difference(maps[first], maps[second]);
+            pairs.emplace_back(d, first, second);
+            EXPECT_GE(d, leastDifference) << "screens " << first << " and " << second << " share a layout";
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    printf("closest screens:");
+    for (size_t k = 0; k < 5 && k < pairs.size(); k++)
+        printf(" %d/%d %.2f", std::get<1>(pairs[k]), std::get<2>(pairs[k]), std::get<0>(pairs[k]));
+    printf("\n");
 }
 
 // The journey stops at screen 13's last wall: solid from the top of the

@@ -70,8 +70,39 @@ struct Journey
     std::vector<Window> tape;
     std::vector<int32_t> route;
     std::string report;
+    std::vector<std::string> legs; // each crossing's held inputs, for the log
     int steps = 0;
 };
+
+// A tape as runs of held inputs, e.g. "R 24, R+J 8, . 16, L 40": R and L
+// the rolls, J the jump, "." nothing held; the figures are passes.
+std::string describeTape(const std::vector<Window> &tape)
+{
+    std::string text;
+    std::string last;
+    int run = 0;
+    auto flush = [&]() {
+        if (run > 0)
+            text += (text.empty() ? "" : ", ") + last + " " + std::to_string(run);
+    };
+    for (const Window &w : tape)
+    {
+        std::string name = w.hold.roll == Roll::Left ? "L" : w.hold.roll == Roll::Right ? "R" : "";
+        if (w.hold.jump)
+            name += name.empty() ? "J" : "+J";
+        if (name.empty())
+            name = ".";
+        if (name != last)
+        {
+            flush();
+            last = name;
+            run = 0;
+        }
+        run += w.steps;
+    }
+    flush();
+    return text;
+}
 
 void searchLeg(Journey &journey, const Goal &goal, const SearchSettings &settings)
 {
@@ -85,6 +116,9 @@ void searchLeg(Journey &journey, const Goal &goal, const SearchSettings &setting
         return;
     }
     journey.tape.insert(journey.tape.end(), leg.tape.begin(), leg.tape.end());
+    journey.legs.push_back(std::to_string(from.level) + "->" +
+                           (goal.level == from.level ? std::string("end") : std::to_string(goal.level)) + ": " +
+                           describeTape(leg.tape));
     journey.steps += leg.steps;
     journey.report += " " + std::to_string(from.level) + "->" +
                       (goal.level == from.level ? std::string("end") : std::to_string(goal.level)) + ":" +
@@ -163,6 +197,8 @@ TEST_P(Playthrough, ReachesTheHollowAtTheEndAndWalksBackToTheFirstScreen)
     printf("playthrough at %d fps, holds of %d passes, steps per crossing:%s; %d steps in all\n",
            static_cast<int>(frameClock.fps), holdStepsAt(frameClock.fps), journey.report.c_str(), journey.steps);
     RecordProperty("steps", journey.steps);
+    for (const std::string &leg : journey.legs)
+        printf("  %s\n", leg.c_str());
     expectNothingSightedSince("the search");
 
     startAtTheBeginning();

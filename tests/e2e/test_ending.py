@@ -12,7 +12,7 @@ import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
 # Over the hollow of the last screen, in world units: the body drops in.
-START = ("13", "264", "200")
+START = ("13", "264", "208")
 # The closing's rows: tops from 110, 30 apart, up to 46 glyphs of 11 pixels.
 CLOSING_BOX = (40, 110, 46 * 11, 3 * 30 + 21)  # x, y, width, height
 SKY = (300, 10)           # a pixel of the white background, over the story

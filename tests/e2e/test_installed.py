@@ -2,8 +2,9 @@
 
 The build is installed into a temporary prefix; the menu entry's command is
 looked up in that prefix and run from an unrelated folder with a temporary
-XDG_DATA_HOME. The game must find its level, its music and its overlay kit
-through the player's folder, and its screenshot must land there.
+XDG_DATA_HOME and XDG_CACHE_HOME. The game must find its level, its music and
+its overlay kit through the player's folder, and its screenshot must land
+there.
 """
 
 import configparser
@@ -144,16 +145,20 @@ class InstalledGameTest(unittest.TestCase):
 
     def test_menu_command_plays_from_the_players_folder(self):
         data_home = os.path.join(self.work, "data home")
+        # The libraries' own caches (Mesa keeps its shaders there) go here
+        # rather than into HOME, which then shows what the game itself writes.
+        cache_home = os.path.join(self.work, "cache home")
         home = os.path.join(self.work, "home")
         elsewhere = os.path.join(self.work, "some where")
-        for folder in (data_home, home, elsewhere):
+        for folder in (data_home, cache_home, home, elsewhere):
             os.mkdir(folder)
         installed = tree(self.prefix)
         media = os.path.join(self.prefix, "share/zorvo/Media")
         player = os.path.join(data_home, "zorvo")
 
         with Game(binary=self.menu_command(), workdir=elsewhere,
-                  env={"XDG_DATA_HOME": data_home, "HOME": home}) as game:
+                  env={"XDG_DATA_HOME": data_home, "XDG_CACHE_HOME": cache_home,
+                       "HOME": home}) as game:
             game.wait_for_window()
             self.assertEqual(game.window_name(), "Zorvo")
             # Installed, the game has no run path into the build: the tests'

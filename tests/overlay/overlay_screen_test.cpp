@@ -2,12 +2,16 @@
 // what the three buttons do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "draw/font.h"
+#include "overlay/menu_focus.h"
 #include "overlay/overlay_screen.h"
 #include "overlay/overlay_state.h"
+#include "overlay/screenshot.h"
 #include "overlay_fixture.h"
 #include "shell/input_state.h"
 
@@ -361,4 +365,181 @@ TEST_F(OverlayPass, SaveDuringTheFadeInWritesTheFullStrengthFrame)
 
     expectFrozenFrame("screenshot1.bmp");
     EXPECT_EQ(readFile("screenshot1.bmp"), readFile("screenshot2.bmp"));
+}
+
+// Whether the button on a centre line shows its highlighted row: the top-left
+// corner of its frame comes from row 1 of the sheet.
+bool lit(int line)
+{
+    return rgbAt(screen, 149, line - 28) == rgb(0, 21, buttonMarker);
+}
+
+// The keyboard and the pad work the buttons: the focus starts unseen on
+// "Resume game", moves with wrapping, is drawn from the first move on, and
+// Enter, Space or the pad's bottom button press it.
+TEST_F(OverlayPass, KeysAndThePadMoveTheFocusAndPressTheFocusedButton)
+{
+    const int lines[menuButtonCount] = {115, 165, 215};
+    constexpr int none = -1;
+    enum Action
+    {
+        Nothing,
+        Resumes,
+        Exits,
+        Saves
+    };
+    struct Input
+    {
+        std::vector<int> keys;
+        int padButton = none;
+        int padDirection = none;
+    };
+    const Input down{{SDLK_DOWN}}, up{{SDLK_UP}}, tab{{SDLK_TAB}}, shiftTab{{SDLK_TAB, SDLK_LSHIFT}},
+        enter{{SDLK_RETURN}}, keypadEnter{{SDLK_KP_ENTER}}, space{{SDLK_SPACE}}, padA{{}, 0},
+        padDown{{}, none, PadDown}, padUp{{}, none, PadUp}, otherKeys{{SDLK_LEFT, SDLK_x, SDLK_ESCAPE + 1}};
+    const struct
+    {
+        const char *name;
+        std::vector<Input> inputs;
+        int litButton; // none: nothing lit
+        Action action;
+    } cases[] = {
+        {"nothing", {}, none, Nothing},
+        {"other keys", {otherKeys}, none, Nothing},
+        {"down", {down}, 1, Nothing},
+        {"down twice", {down, down}, 2, Nothing},
+        {"down wraps round", {down, down, down}, 0, Nothing},
+        {"up wraps back", {up}, 2, Nothing},
+        {"tab", {tab}, 1, Nothing},
+        {"shift and tab", {shiftTab}, 2, Nothing},
+        {"tab, then shift and tab", {tab, shiftTab}, 0, Nothing},
+        {"pad down", {padDown}, 1, Nothing},
+        {"pad up", {padUp}, 2, Nothing},
+        {"enter at once resumes", {enter}, none, Resumes},
+        {"keypad enter", {keypadEnter}, none, Resumes},
+        {"space", {space}, none, Resumes},
+        {"pad's bottom button", {padA}, none, Resumes},
+        {"down, enter exits", {down, enter}, 1, Exits},
+        {"down, down, enter saves", {down, down, enter}, 2, Saves},
+        {"pad down twice, pad button saves", {padDown, padDown, padA}, 2, Saves},
+        {"up, space saves", {up, space}, 2, Saves},
+    };
+
+    for (const auto &c : cases)
+    {
+        overlayState = OverlayState{false, 0};
+        quitRequested = false;
+        remove("screenshot1.bmp");
+        openFully();
+        for (const Input &in : c.inputs)
+        {
+            for (int key : in.keys)
+                inputState.keys[key] = JustPressed;
+            if (in.padButton != none)
+                inputState.joystickButtons[in.padButton] = JustPressed;
+            if (in.padDirection != none)
+                inputState.padDirections[in.padDirection] = JustPressed;
+            pass(false, 600, 300);
+            inputState = InputState{};
+        }
+        if (c.action != Resumes)
+        {
+            for (int i = 0; i < menuButtonCount; i++)
+                EXPECT_EQ(lit(lines[i]), i == c.litButton) << c.name << ": button " << i;
+        }
+        EXPECT_EQ(!overlayState.open, c.action == Resumes) << c.name;
+        EXPECT_EQ(quitRequested, c.action == Exits) << c.name;
+        EXPECT_EQ(fileExists("screenshot1.bmp"), c.action == Saves) << c.name;
+    }
+}
+
+// The mouse moving over a button takes the focus there; resting, it does not
+// pull the focus back. Until the player navigates, the hover alone is lit,
+// as it always was; the pointer off the window lights nothing.
+TEST_F(OverlayPass, TheMouseMovesTheFocusAndAMousePlayerSeesOnlyTheHover)
+{
+    openFully();
+    pass(false, 320, 165);
+    EXPECT_TRUE(lit(165));
+    EXPECT_FALSE(lit(115)) << "the unseen focus on Resume is drawn for a mouse player";
+    pass(false, 320, 215);
+    inputState.keys[SDLK_RETURN] = JustPressed;
+    pass(false, 320, 215);
+    inputState.keys[SDLK_RETURN] = Released;
+    EXPECT_TRUE(fileExists("screenshot1.bmp")) << "Enter did not press the button the mouse moved onto";
+
+    // Resting over Save, the pointer does not take back the focus Up gives.
+    inputState.keys[SDLK_UP] = JustPressed;
+    pass(false, 320, 215);
+    inputState.keys[SDLK_UP] = Released;
+    EXPECT_TRUE(lit(165));
+    EXPECT_FALSE(lit(215));
+
+    pass(false, pointerOutside, pointerOutside);
+    pass(false, pointerOutside, pointerOutside);
+    EXPECT_TRUE(lit(165)) << "the keyboard's focus went with the pointer";
+
+    overlayState = OverlayState{false, 0};
+    openFully();
+    pass(false, 320, 115);
+    EXPECT_TRUE(lit(115));
+    pass(false, pointerOutside, pointerOutside);
+    EXPECT_FALSE(lit(115)) << "a hover made by the mouse stays after the pointer left";
+}
+
+// While the overlay slides away the keys do nothing, as Escape closed it.
+TEST_F(OverlayPass, KeysDoNothingWhileTheOverlaySlidesAway)
+{
+    openFully();
+    pass(true);
+    inputState.keys[SDLK_DOWN] = JustPressed;
+    inputState.keys[SDLK_RETURN] = JustPressed;
+    pass(false, 600, 300);
+    EXPECT_FALSE(quitRequested);
+    EXPECT_FALSE(lit(nextButtonLine(1)));
+}
+
+// After a save the bottom bar names the file for three seconds, then shows
+// the credit line again; the saved picture never holds that word.
+TEST_F(OverlayPass, TheBottomBarNamesTheSavedFileForThreeSeconds)
+{
+    frameClock.previousTicks = 5000;
+    openFully();
+    clickButton(2);
+    ASSERT_TRUE(fileExists("screenshot1.bmp"));
+    EXPECT_STREQ(saveReport.text, "Saved screenshot1.bmp");
+    pass(false, 600, 300);
+    EXPECT_TRUE(textDrawnAt("Saved screenshot1.bmp", 20, 442));
+
+    clickButton(2);
+    EXPECT_EQ(readFile("screenshot1.bmp"), readFile("screenshot2.bmp"));
+    EXPECT_STREQ(saveReport.text, "Saved screenshot2.bmp");
+
+    const struct
+    {
+        int32_t ms;
+        bool shown;
+    } times[] = {{0, true}, {2999, true}, {3000, false}, {60000, false}};
+    for (const auto &t : times)
+    {
+        frameClock.previousTicks = saveReport.madeAtMs + t.ms;
+        fillAll(screen, 0, 0, 0);
+        drawOverlayBars();
+        EXPECT_EQ(textDrawnAt("Saved screenshot2.bmp", 20, 442), t.shown) << t.ms << " ms after";
+        EXPECT_EQ(textDrawnAt(creditLine, 20, 442), !t.shown) << t.ms << " ms after";
+    }
+}
+
+TEST_F(OverlayPass, WhileMutedTheBottomBarSaysSoAfterTheCreditLine)
+{
+    openFully();
+    std::string muted = std::string(creditLine) + "  -  Music off";
+    musicState.muted = true;
+    pass(false, 600, 300);
+    EXPECT_TRUE(textDrawnAt(muted.c_str(), 20, 442));
+    EXPECT_LT(20 + 11 * (static_cast<int>(muted.size()) - 1) + 15, 620) << "past the bar's end";
+    musicState.muted = false;
+    pass(false, 600, 300);
+    EXPECT_TRUE(textDrawnAt(creditLine, 20, 442));
+    EXPECT_FALSE(textDrawnAt(muted.c_str(), 20, 442));
 }

@@ -2,7 +2,10 @@
 // disks that refuse the write.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -190,6 +193,7 @@ TEST(Screenshot, AFolderThatRefusesFilesGetsNothing)
     ASSERT_EQ(rmdir(folder.file("gone").c_str()), 0);
     saveScreenshot();
     EXPECT_FALSE(fileExists(folder.file("gone")));
+    EXPECT_STREQ(saveReport.text, "Could not save: this folder is gone");
 
     // A folder of the kernel's own, where nothing can be created.
     ASSERT_EQ(chdir("/proc/self"), 0);
@@ -218,12 +222,41 @@ TEST(Screenshot, AFailedWriteLeavesNoPartialFile)
     void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
+    testing::internal::CaptureStderr();
     saveScreenshot();
+    std::string said = testing::internal::GetCapturedStderr();
 
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
     EXPECT_TRUE(entries(".").empty());
+    // The bar in plain words, stderr with the system's own.
+    EXPECT_STREQ(saveReport.text, "Could not save: the file grew too large");
+    EXPECT_EQ(said, "zorvo: could not save screenshot1.bmp: " + std::string(strerror(EFBIG)) + "\n");
 
     saveScreenshot();
     EXPECT_TRUE(isWholeScreenshot("screenshot1.bmp"));
+    EXPECT_STREQ(saveReport.text, "Saved screenshot1.bmp");
+}
+
+TEST(Screenshot, FailuresAreToldInPlainWords)
+{
+    const struct
+    {
+        int error;
+        const char *words;
+    } reasons[] = {
+        {ENOSPC, "no space left"},
+        {EDQUOT, "over the disk quota"},
+        {EFBIG, "the file grew too large"},
+        {EACCES, "this folder may not be written"},
+        {EPERM, "this folder may not be written"},
+        {EROFS, "this folder is read-only"},
+        {ENOENT, "this folder is gone"},
+        {EIO, "the disk reported an error"},
+        {EMFILE, "too many open files"},
+        {0, "the picture could not be written"},
+        {EINVAL, "the picture could not be written"},
+    };
+    for (const auto &r : reasons)
+        EXPECT_STREQ(plainReason(r.error), r.words) << strerror(r.error);
 }

@@ -2,47 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/input_state.h"
+#include "shell/pushed_events.h"
 #include "shell/present.h"
 #include "support/test_support.h"
 
 namespace
 {
-
-enum class Kind
-{
-    Key,
-    Joystick,
-    Mouse
-};
-
-void push(Kind kind, bool down, int index)
-{
-    SDL_Event event = {};
-
-    switch (kind)
-    {
-    case Kind::Key:
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = static_cast<SDLKey>(index);
-        break;
-    case Kind::Joystick:
-        event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.jbutton.button = static_cast<Uint8>(index);
-        break;
-    case Kind::Mouse:
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.button = static_cast<Uint8>(index);
-        break;
-    }
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
-}
 
 int queued(Uint32 mask)
 {
@@ -213,8 +183,11 @@ TEST(InputState, OtherEventsStayQueuedAndThePointerComesFromMouseState)
     EXPECT_EQ(queued(SDL_QUITMASK), 1);
     EXPECT_EQ(queued(SDL_MOUSEMOTIONMASK), 1);
     EXPECT_EQ(queued(SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK), 0);
-    EXPECT_EQ(inputState.mouseX, 123);
-    EXPECT_EQ(inputState.mouseY, 45);
+    // Only a window with the mouse over it reads the position (see
+    // APointerOffTheWindowReadsOutside).
+    bool over = SDL_GetAppState() & SDL_APPMOUSEFOCUS;
+    EXPECT_EQ(inputState.mouseX, over ? 123 : pointerOutside);
+    EXPECT_EQ(inputState.mouseY, over ? 45 : pointerOutside);
 }
 
 TEST(InputState, FullscreenKeysGoToTheDisplayNotToTheKeyTable)
@@ -278,6 +251,9 @@ TEST(InputState, FullscreenKeysGoToTheDisplayNotToTheKeyTable)
 TEST(InputState, PointerPositionsAreFramePixelsAndBordersAreOutside)
 {
     DummyVideo video;
+    if (!(SDL_GetAppState() & SDL_APPMOUSEFOCUS))
+        GTEST_SKIP() << "the mouse is never over sdl12-compat's dummy window; "
+                        "APointerOffTheWindowReadsOutside runs there";
     ASSERT_NE(SDL_SetVideoMode(1920, 1080, 32, SDL_SWSURFACE), nullptr);
     const PresentView before = presentView;
     const struct
@@ -300,4 +276,80 @@ TEST(InputState, PointerPositionsAreFramePixelsAndBordersAreOutside)
         EXPECT_EQ(inputState.mouseY, c.frameY) << c.windowX << ", " << c.windowY;
     }
     presentView = before;
+}
+
+// SDL keeps the last position once the pointer has left the window; the
+// game reads it as off the frame, where no button is lit under it. The
+// dummy window of classic SDL always has the mouse over it, sdl12-compat's
+// never does: each library shows one side.
+TEST(InputState, APointerOffTheWindowReadsOutside)
+{
+    DummyVideo video;
+    if (SDL_GetAppState() & SDL_APPMOUSEFOCUS)
+        GTEST_SKIP() << "classic SDL's dummy window always has the mouse over it; "
+                        "PointerPositionsAreFramePixelsAndBordersAreOutside runs there";
+    SDL_WarpMouse(123, 45);
+    updateInput();
+    EXPECT_EQ(inputState.mouseX, pointerOutside);
+    EXPECT_EQ(inputState.mouseY, pointerOutside);
+}
+
+namespace
+{
+
+std::string directions()
+{
+    std::string out;
+    for (PressState d : inputState.padDirections)
+        out += "-HJ"[d];
+    return out;
+}
+
+} // namespace
+
+// The first pad's stick past half its travel, or its first hat, press four
+// directions, in the order left, right, up, down ('-' released, 'J' just
+// pressed, 'H' held); other pads, axes and hats press nothing.
+TEST(InputState, TheFirstStickAndHatPressDirectionsLikeButtons)
+{
+    DummyVideo video;
+    const struct
+    {
+        const char *name;
+        std::vector<std::vector<std::function<void()>>> updates;
+        std::string after;
+    } cases[] = {
+        {"stick left", {{[] { pushAxis(0, 0, -16385); }}}, "J---"},
+        {"stick at half its travel", {{[] { pushAxis(0, 0, -16384); }}}, "----"},
+        {"stick right, then still held", {{[] { pushAxis(0, 0, 32767); }}, {}}, "-H--"},
+        {"stick up and back", {{[] { pushAxis(0, 1, -20000); }}, {[] { pushAxis(0, 1, 100); }}}, "----"},
+        {"stick down", {{[] { pushAxis(0, 1, 16385); }}}, "---J"},
+        {"hat left and up", {{[] { pushHat(0, 0, SDL_HAT_LEFTUP); }}}, "J-J-"},
+        {"hat right, then down-right", {{[] { pushHat(0, 0, SDL_HAT_RIGHT); }}, {[] { pushHat(0, 0, SDL_HAT_RIGHTDOWN); }}},
+         "-H-J"},
+        {"stick and hat left, hat let go", {{[] { pushAxis(0, 0, -30000); }, [] { pushHat(0, 0, SDL_HAT_LEFT); }},
+                                            {[] { pushHat(0, 0, SDL_HAT_CENTERED); }}},
+         "H---"},
+        {"the latest motion of a pass counts", {{[] { pushAxis(0, 0, -30000); }, [] { pushAxis(0, 0, 0); }}}, "----"},
+        {"a second pad", {{[] { pushAxis(1, 0, -30000); }, [] { pushHat(1, 0, SDL_HAT_UP); }}}, "----"},
+        {"a third axis and a second hat", {{[] { pushAxis(0, 2, 30000); }, [] { pushHat(0, 1, SDL_HAT_UP); }}}, "----"},
+    };
+
+    for (const auto &c : cases)
+    {
+        // Centre the stick and hat left by the case before.
+        pushAxis(0, 0, 0);
+        pushAxis(0, 1, 0);
+        pushHat(0, 0, SDL_HAT_CENTERED);
+        updateInput();
+        inputState = InputState{};
+        for (const auto &update : c.updates)
+        {
+            for (const auto &push : update)
+                push();
+            updateInput();
+        }
+        EXPECT_EQ(directions(), c.after) << c.name;
+    }
+    EXPECT_EQ(queued(SDL_JOYAXISMOTIONMASK | SDL_JOYHATMOTIONMASK), 0) << "motion left in the queue";
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "draw/shared_records.h"

@@ -2,9 +2,11 @@
 // webkit), served on loopback and held against the desktop build's frames
 // captured in the same run.
 //
-// node --test web.test.mjs, with ZORVO_WEB_DIR (the built page) and
+// node --test web.test.mjs, with ZORVO_WEB_DIR (the built page),
 // ZORVO_DESKTOP_FRAMES (a folder of the desktop frames, see
-// desktop_frames.py, and the story's lines, see story_lines.cpp).
+// desktop_frames.py, and the story's lines, see story_lines.cpp) and
+// ZORVO_DESKTOP_SDL, the SDL 1.2 the desktop build was built on
+// (sdl-classic or sdl12-compat).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -22,7 +24,14 @@ const env = (name) => {
 
 const POINTER_AT = [500, 300];      // as in desktop_frames.py
 const POINTER_HALF = 48;            // the pointer frame is 96 x 96
-const TOLERANCE = 2;                // colour levels per channel
+// Colour levels per channel, by the SDL 1.2 that drew the desktop frames. The
+// browser blends the text's and the pointer's edges from its own decoding of
+// the kit's PNG images, within 2 levels of classic SDL; sdl12-compat's frames
+// differ from classic SDL's on those edges too, so the browser is up to 4
+// levels from them (Debian 13, where it is the only SDL 1.2). Until every
+// target draws the same bytes, each library keeps its own bound.
+const TOLERANCE = { 'sdl-classic': 2, 'sdl12-compat': 4 }[env('ZORVO_DESKTOP_SDL')];
+assert.ok(TOLERANCE !== undefined, `ZORVO_DESKTOP_SDL is ${process.env.ZORVO_DESKTOP_SDL}`);
 // The overlay's clock, "1:30:0s PM" ending at 620: the desktop's calendar is
 // frozen, the page's runs on from the same moment.
 const CLOCK_BOX = { left: 505, right: 625, top: 38, bottom: 59 };

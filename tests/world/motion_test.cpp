@@ -144,16 +144,21 @@ TEST_F(Motion, EveryRollInputCountsAndOppositeInputsCancel)
         std::vector<int> keys;
         std::vector<int> buttons;
         float vx;
+        std::vector<PadDirection> directions = {};
     } cases[] = {
         {"left arrow", {SDLK_LEFT}, {}, -0.12f},
         {"a", {SDLK_a}, {}, -0.12f},
         {"button 2", {}, {2}, -0.12f},
+        {"pad left", {}, {}, -0.12f, {PadLeft}},
         {"right arrow", {SDLK_RIGHT}, {}, 0.12f},
         {"d", {SDLK_d}, {}, 0.12f},
         {"button 6", {}, {6}, 0.12f},
+        {"pad right", {}, {}, 0.12f, {PadRight}},
         {"left and d", {SDLK_LEFT, SDLK_d}, {}, 0},
-        {"two left inputs count once", {SDLK_LEFT, SDLK_a}, {2}, -0.12f},
-        {"other keys", {SDLK_UP, SDLK_DOWN, SDLK_w}, {0, 1, 3, 7}, 0},
+        {"pad left and d", {SDLK_d}, {}, 0, {PadLeft}},
+        {"two left inputs count once", {SDLK_LEFT, SDLK_a}, {2}, -0.12f, {PadLeft}},
+        {"other keys, buttons and directions", {SDLK_UP, SDLK_DOWN, SDLK_w, SDLK_m}, {0, 1, 3, 7, 9}, 0,
+         {PadUp, PadDown}},
     };
 
     for (const auto &c : cases)
@@ -161,6 +166,8 @@ TEST_F(Motion, EveryRollInputCountsAndOppositeInputsCancel)
         setWalls({floorUnderStart});
         place(1, 160, 120);
         hold(c.keys, c.buttons);
+        for (PadDirection d : c.directions)
+            inputState.padDirections[d] = Held;
         updatePlayer();
         EXPECT_EQ(playerBody.vx, c.vx) << c.name;
     }
@@ -202,7 +209,7 @@ TEST_F(Motion, SpaceOnAFloorJumpsAtAnUnscaledSpeed)
 
 TEST_F(Motion, EveryJumpInputWorks)
 {
-    for (int button : {12, 13, 14, 15})
+    for (int button : {0, 12, 13, 14, 15})
     {
         setWalls({floorUnderStart});
         place(1, 160, 120);
@@ -405,7 +412,8 @@ TEST_F(Motion, RollingOrJumpingMarksThePlayerAsMoved)
         {"d on the floor", true, {SDLK_d}, {}, true},
         {"button 2", true, {}, {2}, true},
         {"left and right cancelling", true, {SDLK_a, SDLK_RIGHT}, {}, true},
-        {"escape and other keys", true, {SDLK_ESCAPE, SDLK_UP, SDLK_w}, {0, 7}, false},
+        {"button 0 on the floor", true, {}, {0}, true},
+        {"escape, M and other keys; pause buttons", true, {SDLK_ESCAPE, SDLK_UP, SDLK_w, SDLK_m}, {7, 9}, false},
     };
 
     for (const auto &c : cases)
