@@ -242,6 +242,21 @@ async function rollToAndFro(page) {
   }
 }
 
+// Resolves once the game has run its nth pass. The page answers when it
+// has: polling it would put work of the bench's own among the passes.
+function passesReached(page, n) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    if (window.zorvo.passes >= n) resolve(true);
+    else {
+      window.zorvo.afterPass = (count) => {
+        if (count < n) return;
+        window.zorvo.afterPass = null;
+        resolve(true);
+      };
+    }
+  }), n);
+}
+
 // Opens and closes the overlay in turn for RATE_MS, each time once it has
 // slid in or out: while it slides, every pass puts the whole frame on the
 // canvas, as the floor does.
@@ -250,9 +265,9 @@ async function slideToAndFro(page) {
   while (Date.now() < until) {
     const passes = await page.evaluate(() => window.zorvo.passes);
     await page.keyboard.down('Escape');
-    await page.waitForFunction((n) => window.zorvo.passes >= n + 3, { timeout: 60000 }, passes);
+    await passesReached(page, passes + 3);
     await page.keyboard.up('Escape');
-    await page.waitForFunction((n) => window.zorvo.passes >= n, { timeout: 60000 }, passes + OVERLAY_PASSES + 2);
+    await passesReached(page, passes + OVERLAY_PASSES + 2);
   }
 }
 

@@ -36,14 +36,23 @@ int passCount;
 const char *toldLines[screenMaxLines];
 int toldCount = -1;
 
-// What the page reads of the game: whether the pointer is over the canvas
-// (see pointerInFrame) and whether the music plays.
+// What the page reads of the game: whether the pointer, or a finger, is over
+// the canvas (see pointerInFrame) and whether the music plays.
 EM_JS(void, installPageHooks, (), {
     var canvas = Module['canvas'];
     Module['pointerIn'] = false;
     // Entering alone gives no position: the pointer shows from the first move.
     canvas.addEventListener('mousemove', function() { Module['pointerIn'] = true; });
     canvas.addEventListener('mouseleave', function() { Module['pointerIn'] = false; });
+    // A finger on the frame is the pointer while it touches, so that a tap
+    // works the overlay's buttons.
+    canvas.addEventListener('touchstart', function() { Module['pointerIn'] = true; });
+    var lifted = function(event) {
+        if (event.touches.length == 0)
+            Module['pointerIn'] = false;
+    };
+    canvas.addEventListener('touchend', lifted);
+    canvas.addEventListener('touchcancel', lifted);
     // A browser that drops the canvas's context hands it back blank.
     Module['canvasBlank'] = true;
     canvas.addEventListener('contextrestored', function() { Module['canvasBlank'] = true; });
