@@ -1,6 +1,8 @@
 // Measures the browser build in Debian's headless Chromium against its
-// budgets and writes the figures into docs/performance.md, between the
-// markers of its own section.
+// budgets, and in every engine the passes per second beside the floor (a
+// page that only shows a frame of the same size in every animation frame),
+// and writes the figures into docs/performance.md, between the markers of
+// its own section.
 //
 // node bench/web_bench.mjs WEB_DIR OUT.md
 import fs from 'node:fs';
@@ -9,7 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync, spawn } from 'node:child_process';
 import {
-  launch, openGame, pointAt, serve, startGame,
+  ENGINES, launch, openGame, pointAt, serve, sleep, startGame,
 } from '../tests/web/browser.mjs';
 
 const [webDir, outPath] = process.argv.slice(2);
@@ -18,6 +20,15 @@ const LOADS = 5;
 const STEADY_PASSES = 300;
 const STEADY_RUNS = 5;
 const OVERLAY_PASSES = 39; // 0 to 100 in 39 steps
+// Passes per second beside the floor, in every engine: rounds of the game and
+// the floor in turn, each figure counted over a window of its own, at the
+// page's largest size that the tests open (the frame at 1280 x 960).
+const RATE_ROUNDS = 3;
+const RATE_MS = 5000;
+const RATE_VIEWPORT = { width: 1400, height: 1100 };
+const FLOOR_SHARE = 0.95; // of the floor's frames per second, the least the game may run
+const FLOOR_PAGE = fileURLToPath(new URL('web_floor.html', import.meta.url));
+const TURN_MS = 1000;     // how long each roll key is held in turn
 const BEGIN = '<!-- browser build: written by scripts/bench-web -->';
 const END = '<!-- end of the browser build -->';
 
@@ -68,8 +79,7 @@ async function measureLoads(browser, server) {
   for (let i = 0; i < LOADS; i++) {
     server.stats.bytesSent = 0;
     server.stats.requests = [];
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1400, height: 1100 });
+    const page = await browser.newPage({ width: 1400, height: 1100 });
     await page.evaluateOnNewDocument(() => {
       window.addEventListener('DOMContentLoaded', () => {
         window.zorvo.afterPass = (count) => {
@@ -117,7 +127,7 @@ function startStallProbe() {
 }
 
 async function measurePasses(browser, server) {
-  const page = await openGame(browser, server.url);
+  const page = await openGame(browser, server);
   await startGame(page, 500, 300);
   await pointAt(page, 500, 300);
   await recordPasses(page);
@@ -161,6 +171,184 @@ function steadyKind(runs, key) {
   const runWorst = perRun.map(slowest);
   const best = runWorst.reduce((low, f) => (f.cpu < low.cpu ? f : low));
   return { all: perRun.flat(), runWorst, best };
+}
+
+// Processor time so far of every thread of the process pid and all its
+// descendants, in ms, by process and thread name (numbers dropped, so that
+// a pool of like threads counts as one).
+function threadTimes(pid) {
+  const ticks = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString());
+  const times = {};
+  const visit = (id) => {
+    let name;
+    try {
+      name = fs.readFileSync(`/proc/${id}/comm`, 'utf8').trim();
+    } catch {
+      return;
+    }
+    let tasks = [];
+    try {
+      tasks = fs.readdirSync(`/proc/${id}/task`);
+    } catch {
+      return;
+    }
+    for (const task of tasks) {
+      try {
+        const stat = fs.readFileSync(`/proc/${id}/task/${task}/stat`, 'utf8');
+        const thread = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/[-:#_ ]*[0-9]+$/, '');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const key = `${name}: ${thread}`;
+        times[key] = (times[key] || 0) + (Number(fields[11]) + Number(fields[12])) * ticks;
+      } catch {
+        // The thread ended meanwhile.
+      }
+      try {
+        const children = fs.readFileSync(`/proc/${id}/task/${task}/children`, 'utf8').split(' ').filter(Boolean);
+        children.forEach(visit);
+      } catch {
+        // As above.
+      }
+    }
+  };
+  visit(pid);
+  return times;
+}
+
+// Counts what counter (an expression in the page) adds up to per second
+// while action runs for RATE_MS, with the processor time the browser spent
+// meanwhile per counted frame, by thread.
+async function perSecond(browser, page, counter, action = () => sleep(RATE_MS)) {
+  const read = () => page.evaluate((expression) => [Function(`return ${expression}`)(), performance.now()], counter);
+  const [count0, at0] = await read();
+  const times0 = threadTimes(browser.pid);
+  await action();
+  const [count1, at1] = await read();
+  const times1 = threadTimes(browser.pid);
+  const frames = count1 - count0;
+  const perFrame = Object.fromEntries(Object.entries(times1)
+    .map(([key, ms]) => [key, (ms - (times0[key] || 0)) / Math.max(frames, 1)]));
+  return { rate: frames * 1000 / (at1 - at0), perFrame };
+}
+
+// Holds Left and Right in turn for RATE_MS: the body rolls to and fro in
+// level 1, and every pass changes the frame.
+async function rollToAndFro(page) {
+  const until = Date.now() + RATE_MS;
+  for (let k = 0; Date.now() < until; k++) {
+    const key = k % 2 ? 'ArrowRight' : 'ArrowLeft';
+    await page.keyboard.down(key);
+    await sleep(Math.min(TURN_MS, Math.max(until - Date.now(), 0)));
+    await page.keyboard.up(key);
+  }
+}
+
+// Resolves once the game has run its nth pass. The page answers when it
+// has: polling it would put work of the bench's own among the passes.
+function passesReached(page, n) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    if (window.zorvo.passes >= n) resolve(true);
+    else {
+      window.zorvo.afterPass = (count) => {
+        if (count < n) return;
+        window.zorvo.afterPass = null;
+        resolve(true);
+      };
+    }
+  }), n);
+}
+
+// Opens and closes the overlay in turn for RATE_MS, each time once it has
+// slid in or out: while it slides, every pass puts the whole frame on the
+// canvas, as the floor does.
+async function slideToAndFro(page) {
+  const until = Date.now() + RATE_MS;
+  while (Date.now() < until) {
+    const passes = await page.evaluate(() => window.zorvo.passes);
+    await page.keyboard.down('Escape');
+    await passesReached(page, passes + 3);
+    await page.keyboard.up('Escape');
+    await passesReached(page, passes + OVERLAY_PASSES + 2);
+  }
+}
+
+async function measureRates(engine, webDirServer) {
+  const browser = await launch(engine);
+  const rounds = [];
+  try {
+    for (let r = 0; r < RATE_ROUNDS; r++) {
+      const page = await openGame(browser, webDirServer, { viewport: RATE_VIEWPORT });
+      const frame = await page.evaluate(() => {
+        const box = document.getElementById('frame').getBoundingClientRect();
+        return { left: box.left, top: box.top, width: box.width, height: box.height };
+      });
+      await startGame(page, 500, 300);
+      // Level 1 at rest, and the track decoded: three seconds.
+      await sleep(3000);
+      const passes = 'window.zorvo.passes';
+      const rest = await perSecond(browser, page, passes);
+      const rolling = await perSecond(browser, page, passes, () => rollToAndFro(page));
+      const sliding = await perSecond(browser, page, passes, () => slideToAndFro(page));
+      await page.close();
+
+      const floorPage = await browser.newPage(RATE_VIEWPORT);
+      await floorPage.goto(`${webDirServer.url}floor.html?${new URLSearchParams(frame)}`);
+      await sleep(1000);
+      const floor = await perSecond(browser, floorPage, 'window.floor.frames');
+      await floorPage.close();
+      rounds.push({ frame, rest, rolling, sliding, floor });
+    }
+    return { engine, version: browser.version, rounds };
+  } finally {
+    await browser.close();
+  }
+}
+
+const RATE_KINDS = { 'at rest': 'rest', 'rolling to and fro': 'rolling', 'overlay sliding in and out': 'sliding' };
+
+// The threads that took most of the processor time per frame, as "name
+// 12.3 ms", over every round of a kind.
+function busiestThreads(rounds, key, count = 3) {
+  const sums = {};
+  for (const round of rounds) {
+    for (const [thread, ms] of Object.entries(round[key].perFrame)) sums[thread] = (sums[thread] || 0) + ms / rounds.length;
+  }
+  return Object.entries(sums).sort((a, b) => b[1] - a[1]).slice(0, count)
+    .map(([thread, ms]) => `${thread} ${ms.toFixed(1)} ms`).join(', ');
+}
+
+function ratesSection(engines, load) {
+  const yes = (ok) => (ok ? 'yes' : '**no**');
+  const perSec = (v) => v.toFixed(1);
+  const lines = [
+    '### Passes per second beside the floor, in every engine',
+    '',
+    `Measured in each engine with the page at ${RATE_VIEWPORT.width} x ${RATE_VIEWPORT.height} and the frame ` +
+    'at 1280 x 960, the largest size the tests open, on this machine without a GPU ' +
+    `(load average ${load} when the measurements began). The floor, \`bench/web_floor.html\`, only puts a ` +
+    'whole new 640 x 480 frame on a canvas of the same size at the same place in every animation frame. ' +
+    `The game and the floor take turns, ${RATE_ROUNDS} rounds of ${RATE_MS / 1000} s windows each, and each ` +
+    'round\'s game figure is set against that round\'s floor; the table gives the medians. ' +
+    `Target: the game holds at least ${FLOOR_SHARE * 100}% of the floor's frame rate in every kind of pass.`,
+    '',
+    '| Engine | Floor, frames/s | ' + Object.keys(RATE_KINDS).map((k) => `Game ${k}, passes/s (share of the floor)`).join(' | ') + ' | Met |',
+    '|---|---|' + Object.keys(RATE_KINDS).map(() => '---|').join('') + '---|',
+  ];
+  const wheres = [];
+  for (const { engine, version, rounds } of engines) {
+    const floor = median(rounds.map((r) => r.floor.rate));
+    let met = true;
+    const cells = Object.values(RATE_KINDS).map((key) => {
+      const share = median(rounds.map((r) => r[key].rate / r.floor.rate));
+      met = met && share >= FLOOR_SHARE;
+      return `${perSec(median(rounds.map((r) => r[key].rate)))} (${(share * 100).toFixed(0)}%)`;
+    });
+    lines.push(`| ${version} | ${perSec(floor)} | ${cells.join(' | ')} | ${yes(met)} |`);
+    wheres.push(`- ${version}: the floor, ${busiestThreads(rounds, 'floor')}; the game rolling, ` +
+                `${busiestThreads(rounds, 'rolling')}; at rest, ${busiestThreads(rounds, 'rest')}.`);
+  }
+  lines.push('', 'Where the time goes: the browser\'s processor time per frame (or pass), by the threads that took ' +
+             'the most, from `/proc` while the windows ran:', '', ...wheres);
+  return lines;
 }
 
 function section(figures) {
@@ -223,21 +411,29 @@ function section(figures) {
     '| File | Size | Gzipped |',
     '|---|---|---|',
     ...sizes.map((f) => `| ${f.name} | ${kib(f.size)} | ${kib(f.gzipped)} |`),
+    '',
+    ...ratesSection(figures.rates, load),
     END,
   ];
   return lines.join('\n');
 }
 
 async function main() {
-  const server = await serve(webDir);
-  const browser = await launch();
+  const server = await serve(webDir, { '/floor.html': FLOOR_PAGE });
+  const load = os.loadavg().map((v) => v.toFixed(1)).join(', ');
+  const rates = [];
+  for (const engine of ENGINES) {
+    rates.push(await measureRates(engine, server));
+    const lines = ratesSection(rates.slice(-1), load);
+    console.log(lines.find((line) => line.startsWith(`| ${rates.at(-1).version} `)));
+  }
+  const browser = await launch('chromium');
   try {
-    const chromium = (await browser.version()).replace('HeadlessChrome/', 'Chromium ');
+    const chromium = browser.version;
     const sizes = ['index.html', 'zorvo.js', 'zorvo.wasm', 'zorvo.data'].map((name) => {
       const data = fs.readFileSync(path.join(webDir, name));
       return { name, size: data.length, gzipped: execFileSync('gzip', ['-9c'], { input: data }).length };
     });
-    const load = os.loadavg().map((v) => v.toFixed(1)).join(', ');
     const loads = await measureLoads(browser, server);
     // Each run on a page of its own: a pass the machine held up is slow in
     // one run, a pass slow of itself in every run.
@@ -246,7 +442,7 @@ async function main() {
     for (let r = 0; r < STEADY_RUNS; r++) runs.push(await measurePasses(browser, server));
     const stalls = await probe.stop();
     const date = new Date().toISOString().slice(0, 16).replace('T', ' ') + ' UTC';
-    const text = section({ loads, runs, stalls, sizes, chromium, date, load });
+    const text = section({ loads, runs, stalls, sizes, chromium, date, load, rates });
     console.log(text);
 
     let doc = fs.existsSync(outPath) ? fs.readFileSync(outPath, 'utf8') : '# Performance\n';

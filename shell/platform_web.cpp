@@ -1,18 +1,20 @@
 // The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
 // canvas once per pass, the browser's animation frames drive the loop, and
-// the page hears of each pass and of the game's end. Its services to the game
-// are in services_web.cpp.
+// the page hears of each pass, of the screen's text when it changes and of
+// the game's end. Its services to the game are in services_web.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "draw/platform_services.h"
 #include "shell/game_main.h"
 #include "shell/frame_changes.h"
+#include "world/screen_lines.h"
 
 namespace
 {
@@ -28,14 +30,27 @@ constexpr int scancodeRight = 79, scancodeLeft = 80, scancodeDown = 81, scancode
 double nextPassDue; // ms, emscripten_get_now
 int passCount;
 
-// What the page reads of the game: whether the pointer is over the canvas
-// (see pointerInFrame) and whether the music plays.
+// The screen's lines as the page last heard them; none before the first pass.
+const char *toldLines[screenMaxLines];
+int toldCount = -1;
+
+// What the page reads of the game: whether the pointer, or a finger, is over
+// the canvas (see pointerInFrame) and whether the music plays.
 EM_JS(void, installPageHooks, (), {
     var canvas = Module['canvas'];
     Module['pointerIn'] = false;
     // Entering alone gives no position: the pointer shows from the first move.
     canvas.addEventListener('mousemove', function() { Module['pointerIn'] = true; });
     canvas.addEventListener('mouseleave', function() { Module['pointerIn'] = false; });
+    // A finger on the frame is the pointer while it touches, so that a tap
+    // works the overlay's buttons.
+    canvas.addEventListener('touchstart', function() { Module['pointerIn'] = true; });
+    var lifted = function(event) {
+        if (event.touches.length == 0)
+            Module['pointerIn'] = false;
+    };
+    canvas.addEventListener('touchend', lifted);
+    canvas.addEventListener('touchcancel', lifted);
     // A browser that drops the canvas's context hands it back blank.
     Module['canvasBlank'] = true;
     canvas.addEventListener('contextrestored', function() { Module['canvasBlank'] = true; });
@@ -76,10 +91,34 @@ EM_JS(void, reportPass, (int count, double ms), {
         Module['passDone'](count, ms);
 });
 
+// The screen's text, one string per line, for the page to keep where a
+// screen reader finds it.
+EM_JS(void, reportScreenLines, (const char *const *lines, int count), {
+    var text = [];
+    for (var k = 0; k < count; k++)
+        text.push(UTF8ToString(HEAPU32[(lines >> 2) + k]));
+    if (Module['screenLinesChanged'])
+        Module['screenLinesChanged'](text);
+});
+
 EM_JS(void, reportEnded, (), {
     if (Module['gameEnded'])
         Module['gameEnded']();
 });
+
+// The lines are the game's own constant strings: the same pointers are the
+// same text.
+void reportScreenChange()
+{
+    const char *lines[screenMaxLines];
+    int count = screenLines(lines);
+
+    if (count == toldCount && std::equal(lines, lines + count, toldLines))
+        return;
+    std::copy(lines, lines + count, toldLines);
+    toldCount = count;
+    reportScreenLines(lines, count);
+}
 
 void pass()
 {
@@ -93,6 +132,7 @@ void pass()
         nextPassDue = now;
 
     runPass();
+    reportScreenChange();
     reportPass(++passCount, emscripten_get_now() - now);
     if (quitRequested)
     {

@@ -1,17 +1,21 @@
-// What the browser test and the browser benchmark share: a loopback server
-// for the built page, Debian's Chromium driven by puppeteer-core, and the
+// What the browser tests and the browser benchmark share: a loopback server
+// for the built page, the page opened in an engine (engines.mjs), and the
 // game's frame read straight from its canvas.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+
+import { waitFor } from './engines.mjs';
+
+export { ENGINES, POLL_MS, SPACE, engineName, launch, sleep, waitFor } from './engines.mjs';
 
 export const FRAME_WIDTH = 640;
 export const FRAME_HEIGHT = 480;
-export const CHROMIUM = process.env.ZORVO_CHROMIUM || '/usr/bin/chromium';
-export const POLL_MS = 20;
-
+// The overlay's buttons once it is shown: their centre lines, at x 320.
+export const BUTTONS = { x: 320, resume: 115, exit: 165, save: 215 };
+// How long a test waits for the page to show what it looks for.
+export const SETTLE_MS = 15000;
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -21,30 +25,40 @@ const TYPES = {
 
 // Serves the files of dir (and nothing above it) on 127.0.0.1, gzipped when
 // the browser asks, as a static web server with files compressed ahead of
-// time would. bytesSent counts what went out.
-export async function serve(dir) {
+// time would, and the files of extra by their paths on the server.
+// bytesSent counts what went out. pageUrl(script) gives an
+// address of the page with script run at the top of its head, ahead of the
+// page's own: the one way to do so that every engine's driver offers.
+export async function serve(dir, extra = {}) {
   const root = path.resolve(dir);
   const stats = { bytesSent: 0, requests: [] };
   const compressed = new Map();
-  const gzipped = (file, body) => {
-    const key = `${file}:${fs.statSync(file).mtimeMs}`;
+  const scripts = [];
+  const gzipped = (key, body) => {
     if (!compressed.has(key)) compressed.set(key, zlib.gzipSync(body, { level: 9 }));
     return compressed.get(key);
   };
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const name = decodeURIComponent(url.pathname);
+    const file = extra[name] || path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
     stats.requests.push(name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if ((!extra[name] && !file.startsWith(root + path.sep)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
     let body = fs.readFileSync(file);
+    let key = `${file}:${fs.statSync(file).mtimeMs}`;
+    const script = scripts[Number(url.searchParams.get('inject'))];
+    if (path.extname(file) === '.html' && script) {
+      body = Buffer.from(body.toString('utf8').replace(/<head>/i, (head) => `${head}<script>${script}</script>`));
+      key += `:${url.searchParams.get('inject')}`;
+    }
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                       'Cache-Control': 'no-store' };
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipped(file, body);
+      body = gzipped(key, body);
       headers['Content-Encoding'] = 'gzip';
     }
     stats.bytesSent += body.length;
@@ -52,57 +66,40 @@ export async function serve(dir) {
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url,
     stats,
+    pageUrl: (script, page = '') => `${url}${page}?inject=${scripts.push(script) - 1}`,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
 
-export function launch() {
-  return puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    // Root in a container has no user namespaces for Chromium's sandbox.
-    args: ['--no-sandbox', '--force-device-scale-factor=1', '--mute-audio',
-           // As in a browser on a desktop: music waits for a gesture.
-           '--autoplay-policy=user-gesture-required'],
-    env: { ...process.env, TZ: 'UTC' },
-    protocolTimeout: 60000,
-  });
+// Errors thrown in the page, collected from its start: every engine's
+// driver reports them its own way or not at all.
+export function collectErrorsSource() {
+  window.pageErrors = [];
+  window.addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
+  window.addEventListener('unhandledrejection', (event) => window.pageErrors.push(String(event.reason)));
 }
 
-export function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
+export function pageErrors(page) {
+  return page.evaluate(() => window.pageErrors);
 }
 
-// Polls check() until it returns a true value, which is returned; fails
-// naming what once timeoutMs have passed.
-export async function waitFor(check, timeoutMs, what) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() >= deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
-    await sleep(POLL_MS);
-  }
-}
-
-// The page, loaded until it offers to start.
-export async function openGame(browser, url, { viewport = { width: 1400, height: 1100 }, before } = {}) {
-  const page = await browser.newPage();
-  page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.setViewport(viewport);
-  await page.evaluateOnNewDocument(grabFrameSource);
-  if (before) await page.evaluateOnNewDocument(before);
-  await page.goto(url);
+// The page, loaded in browser (see engines.mjs) until it offers to start;
+// before is script source run ahead of the page's own.
+export async function openGame(browser, server, { viewport = { width: 1400, height: 1100 }, before = '' } = {}) {
+  const page = await browser.newPage(viewport);
+  await page.goto(server.pageUrl(`(${collectErrorsSource})(); (${grabFrameSource})(); ${before}`));
   await page.waitForFunction(() => window.zorvo && window.zorvo.state === 'ready', { timeout: 30000 });
   return page;
 }
 
 // The frame as the game left it in the canvas: RGB bytes, row after row.
-// Run inside the page, e.g. from window.zorvo.afterPass.
+// Run inside the page, e.g. from window.zorvo.afterPass. The canvas's own
+// pixels, not a screenshot: WebKit's screenshots of the element blacken its
+// bottom rows.
 export function grabFrameSource() {
   window.grabFrame = function () {
     const canvas = document.getElementById('frame');
@@ -167,6 +164,52 @@ export async function startGame(page, x = 500, y = 300) {
   const at = await pagePoint(page, x, y);
   await page.mouse.click(at.x, at.y);
   await page.waitForFunction(() => window.zorvo.passes >= 1, { timeout: 10000 });
+}
+
+const BODY_GREY = [175, 175, 175];
+
+// The box of the body's grey inside in an RGB frame, or null.
+export function bodyBox(frame) {
+  let box = null;
+  for (let y = 0; y < FRAME_HEIGHT; y++) {
+    for (let x = 0; x < FRAME_WIDTH; x++) {
+      const i = (y * FRAME_WIDTH + x) * 3;
+      if (frame[i] === BODY_GREY[0] && frame[i + 1] === BODY_GREY[1] && frame[i + 2] === BODY_GREY[2]) {
+        box = box ? { left: Math.min(box.left, x), right: Math.max(box.right, x), top: Math.min(box.top, y), bottom: Math.max(box.bottom, y) }
+                  : { left: x, right: x, top: y, bottom: y };
+      }
+    }
+  }
+  return box && { ...box, centreX: (box.left + box.right) / 2 };
+}
+
+// Rolls the body from rest in level 1 into level 2: holdRight(), a jump()
+// whenever the body stops gaining ground (level 1 has a step too high to
+// roll up), and letGoRight() once it is there.
+export async function rollIntoLevelTwo(page, { holdRight, letGoRight, jump }) {
+  const first = await frameOf(page);
+  const start = bodyBox(first);
+  const title = (frame) => frame.subarray(40 * FRAME_WIDTH * 3, 80 * FRAME_WIDTH * 3);
+  const levelOneTitle = Buffer.from(title(first));
+  let furthest = start.centreX;
+
+  await holdRight();
+  await waitFor(async () => {
+    const frame = await frameOf(page);
+    const box = bodyBox(frame);
+    if (box && box.centreX > furthest) furthest = box.centreX;
+    else if (box) await jump();
+    // Carried from the right edge to the left one, on a screen with a story
+    // of its own.
+    return box && furthest > start.centreX + 100 && box.centreX < furthest - 300 &&
+           !title(frame).equals(levelOneTitle);
+  }, 30000, 'the body in level 2');
+  await letGoRight();
+}
+
+// The lines the page keeps for screen readers.
+export function storyShown(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#story p'), (p) => p.textContent));
 }
 
 // The largest difference of any colour channel between two RGB frames,

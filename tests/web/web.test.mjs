@@ -1,19 +1,20 @@
-// The browser build in Debian's headless Chromium, served on loopback and
-// held against the desktop build's frames captured in the same run.
+// The browser build in one engine (ZORVO_ENGINE: chromium, firefox or
+// webkit), served on loopback and held against the desktop build's frames
+// captured in the same run.
 //
-// node --test web.test.mjs, with ZORVO_WEB_DIR (the built page), and for the
-// desktop frames ZORVO_BINARY, ZORVO_SOURCE_DIR, ZORVO_FIXED_CALENDAR and
-// ZORVO_FIRST_FLIP (see desktop_frames.py), and ZORVO_DESKTOP_SDL, the SDL 1.2
-// that binary was built on (sdl-classic or sdl12-compat).
+// node --test web.test.mjs, with ZORVO_WEB_DIR (the built page),
+// ZORVO_DESKTOP_FRAMES (a folder of the desktop frames, see
+// desktop_frames.py, and the story's lines, see story_lines.cpp) and
+// ZORVO_DESKTOP_SDL, the SDL 1.2 the desktop build was built on
+// (sdl-classic or sdl12-compat).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  FRAME_HEIGHT, FRAME_WIDTH, clickAt, compareFrames, frameOf, launch, openGame, pagePoint,
-  pointAt, press, readBmp24, readPpm, serve, startGame, waitFor,
+  BUTTONS, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, SPACE, clickAt, compareFrames, frameOf, launch, openGame,
+  pageErrors, pointAt, press, readBmp24, readPpm, rollIntoLevelTwo, serve, startGame, storyShown, waitFor,
 } from './browser.mjs';
 
 const env = (name) => {
@@ -23,18 +24,16 @@ const env = (name) => {
 
 const POINTER_AT = [500, 300];      // as in desktop_frames.py
 const POINTER_HALF = 48;            // the pointer frame is 96 x 96
-const SETTLE_MS = 15000;
-const BUTTONS = { resume: 115, exit: 165, save: 215 }; // centre lines, at x 320
 // The overlay's clock, "1:30:0s PM" ending at 620: the desktop's calendar is
 // frozen, the page's runs on from the same moment.
 const CLOCK_BOX = { left: 505, right: 625, top: 38, bottom: 59 };
 const FIXED_EPOCH_MS = 1709213400000; // 2024-02-29 13:30:00 UTC, as fixed_calendar.c
-const BODY_GREY = [175, 175, 175];
 
 let server;
 let browser;
 let desktop;
 let scratch;
+let story;
 
 function fixCalendar(epochMs) {
   const RealDate = Date;
@@ -62,7 +61,7 @@ function countRepeats() {
 }
 
 async function openFixed() {
-  return openGame(browser, server.url, { before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countRepeats})()` });
+  return openGame(browser, server, { before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countRepeats})()` });
 }
 
 // Polls the canvas until it is want exactly: the browser draws the same bytes
@@ -102,30 +101,11 @@ async function pressWithRepeats(page, key, count) {
   await page.keyboard.up(key);
 }
 
-function bodyBox(frame) {
-  let box = null;
-  for (let y = 0; y < FRAME_HEIGHT; y++) {
-    for (let x = 0; x < FRAME_WIDTH; x++) {
-      const i = (y * FRAME_WIDTH + x) * 3;
-      if (frame[i] === BODY_GREY[0] && frame[i + 1] === BODY_GREY[1] && frame[i + 2] === BODY_GREY[2]) {
-        box = box ? { left: Math.min(box.left, x), right: Math.max(box.right, x), top: Math.min(box.top, y), bottom: Math.max(box.bottom, y) }
-                  : { left: x, right: x, top: y, bottom: y };
-      }
-    }
-  }
-  return box && { ...box, centreX: (box.left + box.right) / 2 };
-}
-
 before(async () => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvo-web-'));
-  const frames = path.join(scratch, 'desktop');
-  fs.mkdirSync(frames);
-  execFileSync('python3', [
-    path.join(path.dirname(new URL(import.meta.url).pathname), 'desktop_frames.py'),
-    '--binary', env('ZORVO_BINARY'), '--source-dir', env('ZORVO_SOURCE_DIR'),
-    '--calendar', env('ZORVO_FIXED_CALENDAR'), '--first-flip', env('ZORVO_FIRST_FLIP'),
-    '--out', frames], { stdio: 'inherit', timeout: 120000 });
+  const frames = env('ZORVO_DESKTOP_FRAMES');
   desktop = Object.fromEntries(['first', 'rest', 'overlay'].map((name) => [name, readPpm(path.join(frames, `${name}.ppm`)).rgb]));
+  story = JSON.parse(fs.readFileSync(path.join(frames, 'story.json'), 'utf8'));
   server = await serve(env('ZORVO_WEB_DIR'));
   browser = await launch();
 });
@@ -150,7 +130,7 @@ test('the first and resting frames of level 1 match the desktop', async () => {
 
   await pointAt(page, ...POINTER_AT);
   await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
@@ -162,55 +142,46 @@ test('Escape opens and closes the overlay once per press, however long the key r
   await pressWithRepeats(page, 'Escape', 8);
   await waitForFrame(page, desktop.rest, 'the overlay closed and level 1 back');
   assert.equal(await page.evaluate(() => window.repeatsSeen), 16, 'the browser sent its repeats');
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
+
+// The path of the download name in folder once the whole file is there:
+// some browsers create the file first and fill it afterwards.
+function savedFile(folder, name) {
+  const file = path.join(folder, name);
+  if (!fs.existsSync(file)) return null;
+  const data = fs.readFileSync(file);
+  return data.length >= 6 && data.readUInt32LE(2) === data.length ? file : null;
+}
 
 test('Save downloads screenshotN.bmp of the frozen frame, numbered within the visit', async () => {
   const page = await restingGame();
   const rest = await frameOf(page);
-  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const downloads = await browser.downloadsOf(page, scratch);
 
   await press(page, 'Escape');
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
   for (const name of ['screenshot1.bmp', 'screenshot2.bmp']) {
-    await clickAt(page, 320, BUTTONS.save);
-    const file = path.join(downloads, name);
-    await waitFor(() => fs.existsSync(file), SETTLE_MS, name);
-    const bmp = readBmp24(file);
+    await clickAt(page, BUTTONS.x, BUTTONS.save);
+    const bmp = readBmp24(await waitFor(() => savedFile(downloads, name), SETTLE_MS, name));
     assert.deepEqual([bmp.width, bmp.height], [FRAME_WIDTH, FRAME_HEIGHT]);
     // The world as it stood when the overlay opened, without the pointer.
     const result = compareFrames(bmp.rgb, rest, inPointer);
     assert.equal(result.worst, 0, `${name}: ${JSON.stringify(result)}`);
   }
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
 test('Right rolls the body, Space hops it over the step, and it reaches level 2', async () => {
   const page = await restingGame();
-  const start = bodyBox(await frameOf(page));
-  const title = (frame) => frame.subarray(40 * FRAME_WIDTH * 3, 80 * FRAME_WIDTH * 3);
-  const levelOneTitle = Buffer.from(title(desktop.rest));
-  let furthest = start.centreX;
-
-  await page.keyboard.down('ArrowRight');
-  await waitFor(async () => {
-    const frame = await frameOf(page);
-    const box = bodyBox(frame);
-    // Level 1 has a step too high to roll up: a body that has stopped
-    // gaining ground jumps.
-    if (box && box.centreX > furthest) furthest = box.centreX;
-    else if (box) await press(page, 'Space');
-    // Carried from the right edge to the left one, on a screen with a story
-    // of its own.
-    return box && furthest > start.centreX + 100 && box.centreX < furthest - 300 &&
-           !title(frame).equals(levelOneTitle);
-  }, 30000, 'the body in level 2');
-  await page.keyboard.up('ArrowRight');
-  assert.deepEqual(page.errors, []);
+  await rollIntoLevelTwo(page, {
+    holdRight: () => page.keyboard.down('ArrowRight'),
+    letGoRight: () => page.keyboard.up('ArrowRight'),
+    jump: () => press(page, SPACE),
+  });
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
@@ -225,7 +196,7 @@ function countPuts() {
 }
 
 test('a frame at rest is not put on the canvas again, and a canvas handed back blank gets it back', async () => {
-  const page = await openGame(browser, server.url, {
+  const page = await openGame(browser, server, {
     before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countPuts})()`,
   });
   await startGame(page, ...POINTER_AT);
@@ -249,7 +220,7 @@ test('a frame at rest is not put on the canvas again, and a canvas handed back b
     canvas.dispatchEvent(new Event('contextrestored'));
   });
   await waitForFrame(page, desktop.rest, 'level 1 back on the blanked canvas');
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
@@ -258,7 +229,7 @@ test('the music starts with the first gesture', async () => {
   assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
   await startGame(page, ...POINTER_AT);
   await waitFor(() => page.evaluate(() => window.zorvo.musicPlaying()), SETTLE_MS, 'the music playing');
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
@@ -272,7 +243,7 @@ function removeTrack() {
 }
 
 test('a missing track leaves the game playing in silence', async () => {
-  const page = await openGame(browser, server.url, {
+  const page = await openGame(browser, server, {
     before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${removeTrack})()`,
   });
   await startGame(page, ...POINTER_AT);
@@ -283,7 +254,7 @@ test('a missing track leaves the game playing in silence', async () => {
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
   assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
   assert.equal(await page.evaluate(() => window.zorvo.state), 'running');
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
@@ -292,7 +263,7 @@ test('Exit stops the loop and the music and offers a new start', async () => {
   await waitFor(() => page.evaluate(() => window.zorvo.musicPlaying()), SETTLE_MS, 'the music playing');
   await press(page, 'Escape');
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
-  await clickAt(page, 320, BUTTONS.exit);
+  await clickAt(page, BUTTONS.x, BUTTONS.exit);
 
   await page.waitForFunction(() => window.zorvo.state === 'ended', { timeout: SETTLE_MS });
   const passes = await page.evaluate(() => window.zorvo.passes);
@@ -308,32 +279,50 @@ test('Exit stops the loop and the music and offers a new start', async () => {
 
   await page.click('#again');
   await page.waitForFunction(() => window.zorvo && window.zorvo.state === 'ready', { timeout: 30000 });
-  assert.deepEqual(page.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
 
-test('the page scales the frame by whole factors, and down on a phone that it tells about the keyboard', async () => {
+// Whole device pixels where they leave at most a tenth of the room unused,
+// the whole room otherwise (the body's margins are 8 px at the sides).
+test('the page scales the frame by whole factors where they fill the room, and fills it where they do not', async () => {
   const cases = [
-    { viewport: { width: 1400, height: 1100 }, width: 1280, note: false },
-    { viewport: { width: 1000, height: 800 }, width: 640, note: false },
-    { viewport: { width: 2000, height: 1600 }, width: 1920, note: false },
-    { viewport: { width: 390, height: 844, hasTouch: true, isMobile: true }, width: null, note: true },
+    { viewport: { width: 1400, height: 1100 }, width: 1280 }, // 2 of 2.16
+    { viewport: { width: 2000, height: 1600 }, width: 1920 }, // 3 of 3.1
+    { viewport: { width: 700, height: 600 }, width: 640 },    // 1 of 1.07
+    { viewport: { width: 1000, height: 900 }, width: 984 },   // 1 of 1.54: the width
   ];
   for (const c of cases) {
-    const page = await openGame(browser, server.url, { viewport: c.viewport });
+    const page = await openGame(browser, server, { viewport: c.viewport });
     const shown = await page.evaluate(() => {
       const frame = document.getElementById('frame');
       const box = frame.getBoundingClientRect();
-      const note = document.querySelector('.keyboard-note');
-      return { width: box.width, height: box.height, right: box.right, rendering: getComputedStyle(frame).imageRendering,
-               note: getComputedStyle(note).display !== 'none' };
+      return { width: box.width, height: box.height, rendering: getComputedStyle(frame).imageRendering,
+               controls: [...document.querySelectorAll('button.control')].filter((b) => b.getClientRects().length).length,
+               prompt: document.getElementById('prompt-text').textContent };
     });
     const label = JSON.stringify(c.viewport);
-    if (c.width) assert.equal(shown.width, c.width, label);
-    else assert.ok(shown.width < FRAME_WIDTH && shown.right <= c.viewport.width, `${label}: ${shown.width}`);
+    assert.equal(shown.width, c.width, label);
     assert.equal(shown.width * FRAME_HEIGHT, shown.height * FRAME_WIDTH, label);
     assert.equal(shown.rendering, 'pixelated', label);
-    assert.equal(shown.note, c.note, label);
+    // A mouse for a pointer: no touch controls, and a click starts.
+    assert.equal(shown.controls, 0, label);
+    assert.equal(shown.prompt, 'Click or press a key to start', label);
     await page.close();
   }
+});
+
+test('a reader hears the first screen with its controls line, and level 2\'s lines once the body is there', async () => {
+  const page = await restingGame();
+  assert.deepEqual(await storyShown(page), [...story.levels[1], story.controls]);
+  assert.equal(await page.$eval('#story', (region) => region.getAttribute('aria-live')), 'polite');
+  await rollIntoLevelTwo(page, {
+    holdRight: () => page.keyboard.down('ArrowRight'),
+    letGoRight: () => page.keyboard.up('ArrowRight'),
+    jump: () => press(page, SPACE),
+  });
+  await waitFor(async () => JSON.stringify(await storyShown(page)) === JSON.stringify(story.levels[2]),
+                SETTLE_MS, "level 2's lines in the region");
+  assert.deepEqual(await pageErrors(page), []);
+  await page.close();
 });
