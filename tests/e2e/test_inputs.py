@@ -16,6 +16,7 @@ LINES = {"Resume game": 115, "Exit": 165, "Save BMP screenshot": 215}
 PARKED = (600, 300)       # window pixels away from every button
 OFF_WINDOW = (1000, 740)  # screen pixels outside the 640 x 480 window
 BOTTOM_TEXT = (20, 442, 600, 21)   # x, y, w, h: the bottom bar's line
+MENU_BOX = (140, 80, 360, 170)     # x, y, w, h: the three buttons, shown
 CREDIT_RIGHT = 20 + 35 * 11        # where the 35-glyph credit line ends
 TIMEOUT = 15              # seconds; sanitized builds draw slowly
 RECENT_BYTES = 8192       # the last two buffers the disk writer wrote
@@ -58,10 +59,14 @@ def loudest_recent(path):
 
 
 def overlay_shown(game):
-    """The overlay at rest with its three buttons in place."""
+    """The overlay with its three buttons come to rest. The clock in the top
+    bar ticks, so only the buttons are watched for stillness."""
     def look():
-        shot = game.wait_for_still_picture(timeout=TIMEOUT)
-        return shot if shot.count(dark, (175, 109, 290, 13)) > 0 else None
+        before = game.capture()
+        game.wait_passes()
+        shot = game.capture()
+        still = region(shot, MENU_BOX) == region(before, MENU_BOX)
+        return shot if still and shot.count(dark, (175, 109, 290, 13)) > 0 else None
     return wait_until(look, TIMEOUT, "the overlay fully shown")
 
 
@@ -115,8 +120,8 @@ class MuteTest(unittest.TestCase):
                                    "no word after the credit line that the music is off")
                 game.press("m")
                 wait_until(lambda: loudest_recent(audio) > 0, TIMEOUT, "the music back")
-                wait_until(lambda: rightmost_ink(game.wait_for_still_picture(timeout=TIMEOUT), BOTTOM_TEXT)
-                           < CREDIT_RIGHT, TIMEOUT, "the credit line alone")
+                wait_until(lambda: rightmost_ink(game.capture(), BOTTOM_TEXT) < CREDIT_RIGHT,
+                           TIMEOUT, "the credit line alone")
                 self.assertEqual(game.terminate(), 0, game.stderr_text())
 
 
