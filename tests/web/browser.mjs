@@ -14,8 +14,10 @@ export const FRAME_WIDTH = 640;
 export const FRAME_HEIGHT = 480;
 // The overlay's buttons once it is shown: their centre lines, at x 320.
 export const BUTTONS = { x: 320, resume: 115, exit: 165, save: 215 };
-// How long a test waits for the page to show what it looks for.
-export const SETTLE_MS = 15000;
+// How long a test waits for the page to show what it looks for: WebKit on
+// a busy machine without a GPU may run fewer than five passes a second, and
+// the overlay takes 39 to slide in.
+export const SETTLE_MS = 40000;
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -203,7 +205,7 @@ export async function rollIntoLevelTwo(page, { holdRight, letGoRight, jump }) {
     // of its own.
     return box && furthest > start.centreX + 100 && box.centreX < furthest - 300 &&
            !title(frame).equals(levelOneTitle);
-  }, 30000, 'the body in level 2');
+  }, 2 * SETTLE_MS, 'the body in level 2');
   await letGoRight();
 }
 
