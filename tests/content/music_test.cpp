@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -226,9 +227,14 @@ pid_t startGameRecording(const std::string &binary, const std::string &rawPath)
     program.push_back('\0');
     char *argv[] = {program.data(), nullptr};
 
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0)
     {
+        // The disk writer fills a disk within minutes: a test that is killed
+        // (a time-out, an interrupted run) must take its game with it.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(125);
         int quiet = open("/dev/null", O_WRONLY);
         if (chdir(sourceDir.c_str()) != 0 || quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0)
             _exit(126);
