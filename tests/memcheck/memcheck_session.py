@@ -30,7 +30,7 @@ STUCK_SECONDS = 4       # seconds without moving right before the body jumps
 SETTLE_SECONDS = 1.5    # seconds a picture must stay the same to count as still
 
 BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
-LEVEL_CHANGE_DROP = 300  # pixels: leaving at x 302 units and entering at 23 moves it 558
+FIRST_LINE_BOX = (40, 50, 46 * 11, 21)  # x, y, w, h: every screen's first story line
 PARKED_POINTER = (600, 300)  # pixels: over the window, clear of buttons and bars
 BUTTON_PROBE_X = 200    # pixels: inside every button, left of its label
 RESUME_Y, EXIT_Y, SAVE_Y = 115, 165, 215  # pixels: button centre lines when open
@@ -97,11 +97,18 @@ def still_picture(game, accept, part=lambda shot: shot.data):
     return wait_until(look, STEP_TIMEOUT, "a still picture", interval=0.2)
 
 
+def first_story_line(shot):
+    x0, y0, w, h = FIRST_LINE_BOX
+    return b"".join(shot.data[(y * shot.width + x0) * 3:(y * shot.width + x0 + w) * 3] for y in range(y0, y0 + h))
+
+
 def roll_to_next_level(game, level):
-    """Holds Right until the body leaves at the right edge and shows up at the
-    left of the next level, jumping whenever it stops making way."""
+    """Holds Right until the next level's story shows, jumping whenever the
+    body stops making way. Under valgrind a capture can miss the body's
+    jump back to the left edge, and the next screen may carry it far right
+    before the next look, so the story's first line tells the level."""
     deadline = time.monotonic() + LEVEL_TIMEOUT
-    previous = None
+    story = first_story_line(game.capture())
     best = -1
     best_at = time.monotonic()
     game.key_down("Right")
@@ -111,14 +118,12 @@ def roll_to_next_level(game, level):
                 raise HarnessError("the body did not leave level %d in %d s" % (level, LEVEL_TIMEOUT))
             if not game.is_running():
                 raise HarnessError("the game ended while rolling: status %s" % game.exit_status)
-            x = body_centre_x(game.capture())
+            shot = game.capture()
+            if first_story_line(shot) != story:
+                return
+            x = body_centre_x(shot)
             if x is None:
                 continue
-            # No roll or jump carries the body this far left between two
-            # looks; only a level change does.
-            if previous is not None and previous - x > LEVEL_CHANGE_DROP:
-                return
-            previous = x
             if x > best + 4:
                 best, best_at = x, time.monotonic()
             elif time.monotonic() - best_at > STUCK_SECONDS:
