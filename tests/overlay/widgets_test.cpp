@@ -147,6 +147,11 @@ TEST(Widgets, AHeldButtonClicksOnce)
             SDL_PushEvent(&e);
         }
         updateInput();
+        // The presses come through SDL's queue; the position is the one a
+        // window with the mouse over it reads, as sdl12-compat's dummy window
+        // never has the mouse over it and reads as off the frame.
+        inputState.mouseX = 320;
+        inputState.mouseY = y;
         return menuButton(y, "Resume game");
     };
 
