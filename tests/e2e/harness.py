@@ -54,6 +54,7 @@ key sends exactly one press and one release.
 """
 
 import argparse
+import array
 import ctypes
 import os
 import select
@@ -96,6 +97,19 @@ def _die_with_parent():
 
 class HarnessError(AssertionError):
     """A state the harness waited for did not come in time."""
+
+
+def loudest_recent(path, recent_bytes=8192):
+    """The largest 16-bit sample of the last buffers SDL's disk writer wrote
+    (two of 4096 bytes by default). The writer paces itself, not by the
+    clock, so callers wait for a sound, never time it."""
+    with open(path, "rb") as f:
+        f.seek(0, os.SEEK_END)
+        size = f.tell()
+        take = min(size, recent_bytes) & ~3
+        f.seek(size - take)
+        samples = array.array("h", f.read(take))
+    return max((abs(s) for s in samples), default=0)
 
 
 def wait_until(predicate, timeout, what="condition", interval=POLL_INTERVAL):

@@ -2,7 +2,6 @@
 screen's hollow, the closing appears after it has lain still there a while,
 the music falls silent under it, and both go when the player rolls away."""
 
-import array
 import os
 import sys
 import unittest
@@ -21,7 +20,6 @@ CLOSING_INK = 200         # dark pixels: its four lines draw several thousand
 CLOSING_TIMEOUT = 20      # seconds: the fall, the settling, two still seconds, a slow build
 # The disk writer paces itself, not by the clock: its file runs behind the
 # game by a varying lag, so the sound is waited for, never timed.
-RECENT_BYTES = 8192       # the last two buffers the writer wrote
 
 
 def dark(r, g, b):
@@ -32,15 +30,6 @@ def closing_ink(shot):
     return shot.count(lambda r, g, b: dark(r, g, b), CLOSING_BOX)
 
 
-def loudest_recent(path):
-    """The largest 16-bit sample of the end of the recording."""
-    with open(path, "rb") as f:
-        f.seek(0, os.SEEK_END)
-        size = f.tell()
-        take = min(size, RECENT_BYTES) & ~3
-        f.seek(size - take)
-        samples = array.array("h", f.read(take))
-    return max((abs(s) for s in samples), default=0)
 
 
 class EndingTest(unittest.TestCase):
@@ -57,10 +46,10 @@ class EndingTest(unittest.TestCase):
                 first = game.wait_for_picture(lambda shot: shot.pixel(*SKY) == WHITE, what="the scene drawn")
                 # Still falling, or just landed: no closing yet.
                 self.assertEqual(closing_ink(first), 0)
-                wait_until(lambda: loudest_recent(audio) > 0, CLOSING_TIMEOUT, "the music playing")
+                wait_until(lambda: harness.loudest_recent(audio) > 0, CLOSING_TIMEOUT, "the music playing")
                 game.wait_for_picture(lambda shot: closing_ink(shot) > CLOSING_INK, CLOSING_TIMEOUT,
                                       "the closing over the resting body")
-                wait_until(lambda: loudest_recent(audio) == 0, CLOSING_TIMEOUT, "the music faded out")
+                wait_until(lambda: harness.loudest_recent(audio) == 0, CLOSING_TIMEOUT, "the music faded out")
                 self.assertGreater(closing_ink(game.capture()), CLOSING_INK, "the closing went of itself")
 
                 game.key_down("Left")
@@ -69,7 +58,7 @@ class EndingTest(unittest.TestCase):
                                           "the closing gone as the body rolls away")
                 finally:
                     game.key_up("Left")
-                wait_until(lambda: loudest_recent(audio) > 0, CLOSING_TIMEOUT,
+                wait_until(lambda: harness.loudest_recent(audio) > 0, CLOSING_TIMEOUT,
                            "the music back")
                 self.assertEqual(game.terminate(), 0, game.stderr_text())
 

@@ -3,7 +3,6 @@ keyboard alone, with word of the saved file on its bottom bar; M silencing
 and restoring the music; and a button's hover going when the pointer leaves
 the window."""
 
-import array
 import os
 import sys
 import unittest
@@ -19,7 +18,6 @@ BOTTOM_TEXT = (20, 442, 600, 21)   # x, y, w, h: the bottom bar's line
 MENU_BOX = (140, 80, 360, 170)     # x, y, w, h: the three buttons, shown
 CREDIT_RIGHT = 20 + 35 * 11        # where the 35-glyph credit line ends
 TIMEOUT = 15              # seconds; sanitized builds draw slowly
-RECENT_BYTES = 8192       # the last two buffers the disk writer wrote
 
 
 def dark(r, g, b):
@@ -48,14 +46,6 @@ def rightmost_ink(shot, box):
     return right
 
 
-def loudest_recent(path):
-    with open(path, "rb") as f:
-        f.seek(0, os.SEEK_END)
-        size = f.tell()
-        take = min(size, RECENT_BYTES) & ~3
-        f.seek(size - take)
-        samples = array.array("h", f.read(take))
-    return max((abs(s) for s in samples), default=0)
 
 
 def overlay_shown(game):
@@ -110,16 +100,16 @@ class MuteTest(unittest.TestCase):
             with Game(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio}) as game:
                 game.wait_for_window()
                 game.mouse_move(*PARKED)
-                wait_until(lambda: loudest_recent(audio) > 0, TIMEOUT, "the music playing")
+                wait_until(lambda: harness.loudest_recent(audio) > 0, TIMEOUT, "the music playing")
                 game.press("m")
-                wait_until(lambda: loudest_recent(audio) == 0, TIMEOUT, "the music silenced")
+                wait_until(lambda: harness.loudest_recent(audio) == 0, TIMEOUT, "the music silenced")
 
                 game.press("Escape")
                 shown = overlay_shown(game)
                 self.assertGreater(rightmost_ink(shown, BOTTOM_TEXT), CREDIT_RIGHT + 100,
                                    "no word after the credit line that the music is off")
                 game.press("m")
-                wait_until(lambda: loudest_recent(audio) > 0, TIMEOUT, "the music back")
+                wait_until(lambda: harness.loudest_recent(audio) > 0, TIMEOUT, "the music back")
                 wait_until(lambda: rightmost_ink(game.capture(), BOTTOM_TEXT) < CREDIT_RIGHT,
                            TIMEOUT, "the credit line alone")
                 self.assertEqual(game.terminate(), 0, game.stderr_text())
