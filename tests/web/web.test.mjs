@@ -164,7 +164,11 @@ test('Save downloads screenshotN.bmp of the frozen frame, numbered within the vi
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
   for (const name of ['screenshot1.bmp', 'screenshot2.bmp']) {
     await clickAt(page, BUTTONS.x, BUTTONS.save);
-    const bmp = readBmp24(await waitFor(() => savedFile(downloads, name), SETTLE_MS, name));
+    const file = await waitFor(() => savedFile(downloads, name), SETTLE_MS, name).catch((error) => {
+      error.message += `; the download folder holds ${JSON.stringify(fs.readdirSync(downloads))}`;
+      throw error;
+    });
+    const bmp = readBmp24(file);
     assert.deepEqual([bmp.width, bmp.height], [FRAME_WIDTH, FRAME_HEIGHT]);
     // The world as it stood when the overlay opened, without the pointer.
     const result = compareFrames(bmp.rgb, rest, inPointer);
