@@ -33,15 +33,8 @@
 namespace levelplay
 {
 
-constexpr int levelCount = 13;
-constexpr float startX = 160;       // world units, where startGame puts the player
-constexpr float startY = 120;       // world units
 constexpr double bodyRadius = 15;   // world units
 constexpr double bottomBound = 225; // world units, lowest centre
-constexpr double rightExit = 302;   // world units, strictly beyond it leaves the screen
-constexpr double leftExit = 18;     // world units, strictly below it leaves the screen
-constexpr float enterRight = 23;    // world units, x after leaving to the next level
-constexpr float enterLeft = 297;    // world units, x after leaving to the previous level
 constexpr double topSpeed = 3;      // world units per 1/60 s, the limit of a held roll
 constexpr double longestStep = 3.125; // world units per 1/60 s: top speed plus one push
 constexpr double skyTop = -40;      // world units, higher than any jump reaches
@@ -70,7 +63,7 @@ inline PlayState captureState() { return {playerBody, levelGeometry.level}; }
 // slot for slot; read once, in the source tree.
 inline std::vector<LevelRect> &wallsOf(int32_t level)
 {
-    static std::vector<LevelRect> walls[levelCount + 1];
+    static std::vector<LevelRect> walls[lastLevel + 1];
     std::vector<LevelRect> &w = walls[level];
     if (w.empty())
     {
@@ -86,7 +79,7 @@ inline std::vector<LevelRect> &wallsOf(int32_t level)
 inline bool readEveryLevel()
 {
     bool all = true;
-    for (int32_t level = 1; level <= levelCount; level++)
+    for (int32_t level = firstLevel; level <= lastLevel; level++)
         all = !wallsOf(level).empty() && all;
     return all;
 }
@@ -115,10 +108,9 @@ inline void restoreState(const PlayState &state)
 // a search does that tens of thousands of times, so here the level number is
 // held, for the step, at the end of the line that has no exit on the side
 // the body is on (a body in the left half cannot reach the right exit in one
-// step, nor one in the right half the left exit), and the change of level the
-// step would have made is then made from the copied walls: x becomes 297 or
-// 23, the level one less or one more, the sides follow the level. replay()
-// plays the real thing, image reads included.
+// step, nor one in the right half the left exit), and the game's own rule
+// for leaving a level is then applied with the copied walls. replay() plays
+// the real thing, image reads included.
 inline void advance()
 {
     const int32_t level = levelGeometry.level;
@@ -126,15 +118,11 @@ inline void advance()
     levelGeometry.level = x0 < 160 ? firstLevel : lastLevel;
     updatePlayer();
     levelGeometry.level = level;
-    if (level > firstLevel && playerBody.x < leftExit)
+    LevelPlace place = placeAfterExits(level, playerBody.x);
+    if (place.level != level)
     {
-        playerBody.x = enterLeft;
-        installWalls(level - 1);
-    }
-    else if (level < lastLevel && playerBody.x > rightExit)
-    {
-        playerBody.x = enterRight;
-        installWalls(level + 1);
+        playerBody.x = place.x;
+        installWalls(place.level);
     }
     playerBody.sides = sidesForLevel(levelGeometry.level);
 }
@@ -143,10 +131,10 @@ inline void advance()
 inline void startAtTheBeginning()
 {
     playerBody = PlayerBody{};
-    playerBody.x = startX;
-    playerBody.y = startY;
+    playerBody.x = bodyStartX;
+    playerBody.y = bodyStartY;
     controlsHint = ControlsHint{};
-    installWalls(1);
+    installWalls(firstLevel);
 }
 
 enum class Roll
@@ -168,9 +156,9 @@ constexpr Hold autopilot = {Roll::Right, true};
 
 inline void holdInputs(Hold hold)
 {
-    inputState.keys[SDLK_LEFT] = hold.roll == Roll::Left ? Held : Released;
-    inputState.keys[SDLK_RIGHT] = hold.roll == Roll::Right ? Held : Released;
-    inputState.keys[SDLK_SPACE] = hold.jump ? Held : Released;
+    inputState.keys[keyLeft] = hold.roll == Roll::Left ? Held : Released;
+    inputState.keys[keyRight] = hold.roll == Roll::Right ? Held : Released;
+    inputState.keys[keySpace] = hold.jump ? Held : Released;
 }
 
 // A hold kept for a number of steps; a tape of them replays a path.
@@ -230,8 +218,8 @@ inline bool coversText(int32_t level, float x, float y)
         std::vector<TextBox> boxes;
         double clearBelow = 0; // world units: a centre lower than this covers nothing
     };
-    static std::vector<Story> stories(levelCount + 1);
-    if (level < 1 || level > levelCount)
+    static std::vector<Story> stories(lastLevel + 1);
+    if (level < firstLevel || level > lastLevel)
         return false;
     Story &story = stories[level];
     if (story.boxes.empty())
@@ -260,7 +248,7 @@ inline bool coversText(int32_t level, float x, float y)
 // unit that float rounding of a push can leave).
 inline bool pastTheEnd(int32_t level, float x)
 {
-    return level == levelCount && x + bodyRadius > endWallLeft + 0.5;
+    return level == endingLevel && x + bodyRadius > endWallLeft + 0.5;
 }
 
 // Every state that the searches and the scripted players below pass
@@ -674,7 +662,7 @@ struct Reach
     static constexpr int columns = 80; // places across
     long nodes = 0;
     std::vector<std::vector<bool>> passed =
-        std::vector<std::vector<bool>>(levelCount + 1, std::vector<bool>(rows * columns, false));
+        std::vector<std::vector<bool>>(lastLevel + 1, std::vector<bool>(rows * columns, false));
 
     static int placeOf(double x, double y)
     {
@@ -706,7 +694,7 @@ inline Reach floodFrom(const PlayState &start, int windowSteps)
     Reach reach;
     // One queue per level, emptied one level at a time, so that the walls
     // are put back only when the level changes.
-    std::vector<std::deque<PlayState>> pending(levelCount + 1);
+    std::vector<std::deque<PlayState>> pending(lastLevel + 1);
     std::unordered_set<uint64_t> seen{cellOf(start)};
     pending[start.level].push_back(start);
     reach.pass(start);
@@ -733,7 +721,7 @@ inline Reach floodFrom(const PlayState &start, int windowSteps)
             }
         }
         level = 0;
-        for (int32_t next = 1; next <= levelCount && level == 0; next++)
+        for (int32_t next = firstLevel; next <= lastLevel && level == 0; next++)
         {
             if (!pending[next].empty())
                 level = next;
@@ -770,7 +758,7 @@ inline std::vector<PlayState> entriesLike(const PlayState &arrived)
 {
     std::vector<PlayState> entries{arrived};
     PlayState rest = arrived;
-    rest.body.x = enterRight;
+    rest.body.x = enterFromLeft;
     rest.body.vx = 0;
     rest.body.vy = 0;
     restoreState(rest);
