@@ -23,8 +23,6 @@ constexpr double bottomBound = 225;        // world units
 constexpr float rollDamping = 0.04f;       // per 1/60 s; turns vx into angle too
 constexpr float fallDamping = 0.005f;      // per 1/60 s
 constexpr float jumpVelocity = -3.25f;     // world units per 1/60 s
-constexpr double leftExit = 18;            // world units
-constexpr double rightExit = 302;          // world units
 
 const int rollLeftKeys[] = {keyLeft, keyA};
 const int rollRightKeys[] = {keyRight, keyD};
@@ -72,6 +70,19 @@ float frameScale(int32_t fps)
     if (s < smallestScale)
         s = smallestScale;
     return s;
+}
+
+// No entry lies past the other side's exit, so a body that has just changed
+// level is where it belongs: one step changes the level at most once.
+static_assert(enterFromRight <= rightExit && enterFromLeft >= leftExit, "an entry past an exit");
+
+LevelPlace placeAfterExits(int32_t level, float x)
+{
+    if (level > firstLevel && x < leftExit)
+        return {level - 1, enterFromRight};
+    if (level < lastLevel && x > rightExit)
+        return {level + 1, enterFromLeft};
+    return {level, x};
 }
 
 int32_t sidesForLevel(int32_t level)
@@ -139,16 +150,11 @@ void updatePlayer()
     if (rollLeft || rollRight || jumpPending)
         controlsHint.playerHasMoved = true;
 
-    if (levelGeometry.level > firstLevel && p.x < leftExit)
+    LevelPlace place = placeAfterExits(levelGeometry.level, p.x);
+    if (place.level != levelGeometry.level)
     {
-        levelGeometry.level--;
-        p.x = enterFromRight;
-        loadLevel();
-    }
-    if (levelGeometry.level < lastLevel && p.x > rightExit)
-    {
-        p.x = enterFromLeft;
-        levelGeometry.level++;
+        levelGeometry.level = place.level;
+        p.x = place.x;
         loadLevel();
     }
 

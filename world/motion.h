@@ -17,6 +17,18 @@ constexpr float bodyStartX = 160;     // world units
 constexpr float bodyStartY = 120;     // world units
 constexpr float enterFromLeft = 23;   // world units
 constexpr float enterFromRight = 297; // world units
+// A centre strictly beyond an exit has left its level.
+constexpr double leftExit = 18;       // world units
+constexpr double rightExit = 302;     // world units
+
+// Where a body at x in a level belongs: past an exit toward a neighbouring
+// level, that level at its entry x; otherwise the same level and x.
+struct LevelPlace
+{
+    int32_t level;
+    float x; // world units
+};
+LevelPlace placeAfterExits(int32_t level, float x);
 
 // One step: inputs, gravity, move, collisions, bounds, damping, jump, exits.
 void updatePlayer();

@@ -56,7 +56,7 @@ TEST(LevelImages, AreTheirTextMapsAsWhiteAndBlackPalettisedImages)
 {
     ASSERT_TRUE(enterSourceTree());
 
-    for (int level = 1; level <= levelCount; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         SCOPED_TRACE("level " + std::to_string(level));
         std::ifstream in(textPath(level));
@@ -96,7 +96,7 @@ TEST(LevelImages, LeaveTheNarrativeAreaOpen)
 {
     ASSERT_TRUE(enterSourceTree());
 
-    for (int level = 1; level <= levelCount; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         showLevel(level);
         ASSERT_GT(levelGeometry.count, 0) << "level " << level;
@@ -122,7 +122,7 @@ TEST(LevelImages, LeaveNoGapNarrowerThanThePlayer)
     constexpr double diameter = 2 * bodyRadius;
     constexpr double extraWidth = 1; // world units every wall reaches further right
 
-    for (int level = 1; level <= levelCount; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         std::ifstream in(textPath(level));
         LevelText map;
@@ -166,7 +166,7 @@ TEST(LevelEdges, LineUpWithTheirNeighbours)
     ASSERT_TRUE(enterSourceTree());
     frameClock.fps = 60;
 
-    for (int level = 1; level < levelCount; level++)
+    for (int level = firstLevel; level < lastLevel; level++)
     {
         struct Side
         {
@@ -174,8 +174,8 @@ TEST(LevelEdges, LineUpWithTheirNeighbours)
             const double *exits;
             double enter;
         };
-        const Side sides[] = {{level, level + 1, rightCrossings, enterRight},
-                              {level + 1, level, leftCrossings, enterLeft}};
+        const Side sides[] = {{level, level + 1, rightCrossings, enterFromLeft},
+                              {level + 1, level, leftCrossings, enterFromRight}};
 
         for (const Side &side : sides)
         {
@@ -216,8 +216,8 @@ TEST(LevelLayouts, NoTwoScreensAreAlike)
     ASSERT_TRUE(enterSourceTree());
     constexpr double leastDifference = 0.5;
     constexpr int widestShift = 40 / levelTextBlock; // characters
-    std::vector<LevelText> maps(levelCount + 1);
-    for (int level = 1; level <= levelCount; level++)
+    std::vector<LevelText> maps(lastLevel + 1);
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         std::ifstream in(textPath(level));
         std::string error;
@@ -247,9 +247,9 @@ TEST(LevelLayouts, NoTwoScreensAreAlike)
     };
 
     std::vector<std::tuple<double, int, int>> pairs;
-    for (int first = 1; first <= levelCount; first++)
+    for (int first = firstLevel; first <= lastLevel; first++)
     {
-        for (int second = first + 1; second <= levelCount; second++)
+        for (int second = first + 1; second <= lastLevel; second++)
         {
             double d = difference(maps[first], maps[second]);
             pairs.emplace_back(d, first, second);
@@ -269,7 +269,7 @@ TEST(TheEnd, IsAWallFromTheTopOfTheScreenToTheBottom)
 {
     ASSERT_TRUE(enterSourceTree());
     static_assert(endWallLeft == endWallColumn * levelTextBlock, "the wall's face is where its map column starts");
-    std::ifstream in(textPath(levelCount));
+    std::ifstream in(textPath(endingLevel));
     LevelText map;
     std::string error;
     ASSERT_TRUE(parseLevelText(in, map, error)) << error;
@@ -291,9 +291,9 @@ TEST(TheEnd, TheBodyComesToRestInTheHollow)
 {
     ASSERT_TRUE(enterSourceTree());
     frameClock.fps = 60;
-    showLevel(levelCount);
+    showLevel(endingLevel);
     auto expectInTheHollow = [](const std::string &how) {
-        EXPECT_TRUE(levelGeometry.level == levelCount && playerBody.x >= hollowLeft && playerBody.x <= hollowRight &&
+        EXPECT_TRUE(levelGeometry.level == endingLevel && playerBody.x >= hollowLeft && playerBody.x <= hollowRight &&
                     playerBody.y >= hollowTop)
             << how << ": rests at (" << playerBody.x << ", " << playerBody.y << ")";
         EXPECT_EQ(playerBody.sides, 20) << how;
@@ -329,8 +329,8 @@ TEST(LevelFloors, CatchTheFallAtTheStart)
     startAtTheBeginning();
     ASSERT_TRUE(settlesOnFloor(settleSteps));
     EXPECT_EQ(levelGeometry.level, 1);
-    EXPECT_EQ(playerBody.x, startX);
-    EXPECT_GT(playerBody.y, startY) << "the player should fall onto the floor, not rest in the air";
+    EXPECT_EQ(playerBody.x, bodyStartX);
+    EXPECT_GT(playerBody.y, bodyStartY) << "the player should fall onto the floor, not rest in the air";
 }
 
 // Wherever the player can fall, it lands on a wall and can jump again, rather
@@ -340,7 +340,7 @@ TEST(LevelFloors, CatchEveryFall)
     ASSERT_TRUE(enterSourceTree());
     frameClock.fps = 60;
 
-    for (int level = 1; level <= levelCount; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         for (const Drop &drop : dropsOver(level))
         {

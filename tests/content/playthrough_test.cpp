@@ -34,7 +34,7 @@ constexpr int firstReadingScreen = 3;
 constexpr int quickestHold = 8;            // passes: the shortest hold a player makes
 constexpr int quickestBudget = 1000000;    // nodes
 
-const Goal hollow{levelCount, hollowLeft, true, hollowTop};
+const Goal hollow{endingLevel, hollowLeft, true, hollowTop};
 
 SearchSettings searchAt(int32_t fps, int budget)
 {
@@ -66,7 +66,7 @@ void expectNothingSightedSince(const char *what)
 struct Journey
 {
     bool complete = false;
-    std::vector<PlayState> arrivals = std::vector<PlayState>(levelCount + 1);
+    std::vector<PlayState> arrivals = std::vector<PlayState>(lastLevel + 1);
     std::vector<Window> tape;
     std::vector<int32_t> route;
     std::string report;
@@ -135,8 +135,8 @@ Journey travelForward(int32_t fps)
     Journey journey;
     journey.complete = true;
     startAtTheBeginning();
-    journey.arrivals[1] = captureState();
-    for (int32_t target = 2; target <= levelCount && journey.complete; target++)
+    journey.arrivals[firstLevel] = captureState();
+    for (int32_t target = firstLevel + 1; target <= lastLevel && journey.complete; target++)
         searchLeg(journey, crossingTo(target - 1, target), searchAt(fps, searchBudget));
     return journey;
 }
@@ -151,7 +151,7 @@ TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
         float x, y;
         bool covers;
     } bodies[] = {
-        {1, startX, startY, false}, // the start, under the line of controls
+        {1, bodyStartX, bodyStartY, false}, // the start, under the line of controls
         {1, 160, 80, true},         // 29 pixels under the line of controls
         {1, 160, 80.5f, false},     // 30 pixels under it
         {1, 300, 60, false},        // right of it
@@ -166,9 +166,9 @@ TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
     for (const auto &b : bodies)
         EXPECT_EQ(coversText(b.level, b.x, b.y), b.covers) << b.level << " (" << b.x << ", " << b.y << ")";
 
-    EXPECT_FALSE(pastTheEnd(levelCount, static_cast<float>(endWallLeft - bodyRadius)));
-    EXPECT_TRUE(pastTheEnd(levelCount, static_cast<float>(endWallLeft - bodyRadius + 1)));
-    EXPECT_FALSE(pastTheEnd(levelCount - 1, 300));
+    EXPECT_FALSE(pastTheEnd(endingLevel, static_cast<float>(endWallLeft - bodyRadius)));
+    EXPECT_TRUE(pastTheEnd(endingLevel, static_cast<float>(endWallLeft - bodyRadius + 1)));
+    EXPECT_FALSE(pastTheEnd(endingLevel - 1, 300));
 }
 
 class Playthrough : public testing::TestWithParam<int32_t>
@@ -191,7 +191,7 @@ TEST_P(Playthrough, ReachesTheHollowAtTheEndAndWalksBackToTheFirstScreen)
     Journey journey = travelForward(frameClock.fps);
     ASSERT_TRUE(journey.complete);
     searchLeg(journey, hollow, searchAt(frameClock.fps, searchBudget));
-    for (int32_t target = levelCount - 1; target >= 1 && journey.complete; target--)
+    for (int32_t target = lastLevel - 1; target >= firstLevel && journey.complete; target--)
         searchLeg(journey, crossingTo(target + 1, target), searchAt(frameClock.fps, searchBudget));
     ASSERT_TRUE(journey.complete);
     printf("playthrough at %d fps, holds of %d passes, steps per crossing:%s; %d steps in all\n",
@@ -203,7 +203,7 @@ TEST_P(Playthrough, ReachesTheHollowAtTheEndAndWalksBackToTheFirstScreen)
 
     startAtTheBeginning();
     EXPECT_EQ(replay(journey.tape), journey.route) << "the tape does not replay the searched path";
-    EXPECT_EQ(levelGeometry.level, 1);
+    EXPECT_EQ(levelGeometry.level, firstLevel);
     EXPECT_EQ(playerBody.sides, 4);
     expectNothingSightedSince("the replay");
 }
@@ -221,7 +221,7 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
     std::set<std::tuple<int32_t, int, int>> seen;
     std::vector<PlayState> places;
     std::vector<PlayState> unreached;
-    for (int32_t level = 1; level <= levelCount; level++)
+    for (int32_t level = firstLevel; level <= lastLevel; level++)
     {
         for (const Drop &drop : dropsOver(level))
         {
@@ -232,7 +232,7 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
             (reach.reachedNear(drop.end) ? places : unreached).push_back(drop.end);
         }
     }
-    ASSERT_GT(places.size(), static_cast<size_t>(levelCount));
+    ASSERT_GT(places.size(), static_cast<size_t>(lastLevel));
     // Falls that play cannot reach end only on what stands above every place
     // it can, such as the roofs over the story.
     for (const PlayState &perch : unreached)
@@ -255,7 +255,7 @@ TEST_P(Playthrough, ReachesNothingOverTheStoryAndLeavesEveryRestingPlace)
     {
         for (int32_t target : {place.level - 1, place.level + 1})
         {
-            if (target < 1 || target > levelCount)
+            if (target < firstLevel || target > lastLevel)
                 continue;
             restoreState(place);
             Crossing way = searchWay({place}, crossingTo(place.level, target), searchAt(frameClock.fps, escapeBudget),
@@ -291,8 +291,8 @@ protected:
     // searched crossing's arrival and the entries like it.
     std::vector<PlayState> entriesOf(int32_t level)
     {
-        if (level == 1)
-            return {journey.arrivals[1]};
+        if (level == firstLevel)
+            return {journey.arrivals[firstLevel]};
         return entriesLike(journey.arrivals[level]);
     }
 
@@ -308,7 +308,7 @@ TEST_F(ScreenByScreen, HoldingRightAndSpaceFailsOnMostForwardCrossings)
     std::string crossed;
     int failures = 0;
 
-    for (int32_t level = 1; level < levelCount; level++)
+    for (int32_t level = firstLevel; level < lastLevel; level++)
     {
         int entries = 0;
         int across = 0;
@@ -325,7 +325,7 @@ TEST_F(ScreenByScreen, HoldingRightAndSpaceFailsOnMostForwardCrossings)
                        std::to_string(across) + " of " + std::to_string(entries) + ")";
     }
     printf("holding Right and Space for %d s fails on %d of %d forward crossings; crossed:%s\n", autopilotSeconds,
-           failures, levelCount - 1, crossed.c_str());
+           failures, lastLevel - firstLevel, crossed.c_str());
     RecordProperty("autopilotFailures", failures);
     EXPECT_GE(failures, autopilotFailuresWanted);
     expectNothingSightedSince("holding Right and Space");
@@ -339,9 +339,9 @@ TEST_F(ScreenByScreen, TakesAtLeastThreeSecondsOverEachScreenFromTheThird)
     const int fewestSteps = static_cast<int>(readingSeconds * gameFps);
     std::string report;
 
-    for (int32_t level = firstReadingScreen; level <= levelCount; level++)
+    for (int32_t level = firstReadingScreen; level <= lastLevel; level++)
     {
-        Goal goal = level < levelCount ? crossingTo(level, level + 1) : hollow;
+        Goal goal = level < lastLevel ? crossingTo(level, level + 1) : hollow;
         Crossing quickest = searchWay(entriesOf(level), goal, {quickestHold, quickestBudget, 1, fineCells});
         ASSERT_TRUE(quickest.found) << "no way over level " << level << " after " << quickest.expanded << " nodes";
         EXPECT_GE(quickest.steps, fewestSteps) << "level " << level << " is crossed in " << quickest.steps << " steps";

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -317,6 +318,41 @@ TEST_F(Motion, LeavingAtAnEdgeEntersTheNeighbouringLevel)
         EXPECT_EQ(playerBody.y, control.y);
         EXPECT_EQ(playerBody.vy, control.vy);
         EXPECT_EQ(playerBody.angle, control.angle);
+    }
+}
+
+// The rule alone, at the float on either side of each exit and at the ends
+// of the line. The place a crossing gives is never past an exit itself, so
+// applying the rule again keeps it: a step changes the level at most once.
+TEST(LevelExits, MoveTheBodyPastAnExitIntoTheNeighbourOnly)
+{
+    const struct
+    {
+        const char *name;
+        int32_t level;
+        float x;
+        int32_t toLevel;
+        float toX;
+    } cases[] = {
+        {"just past the left exit", 5, std::nextafter(18.0f, 0.0f), 4, enterFromRight},
+        {"exactly at the left exit", 5, 18, 5, 18},
+        {"exactly at the right exit", 5, 302, 5, 302},
+        {"just past the right exit", 5, std::nextafter(302.0f, 400.0f), 6, enterFromLeft},
+        {"the first level has no left neighbour", firstLevel, 15, firstLevel, 15},
+        {"the first level's right exit", firstLevel, 305, firstLevel + 1, enterFromLeft},
+        {"the last level has no right neighbour", lastLevel, 305, lastLevel, 305},
+        {"the last level's left exit", lastLevel, 15, lastLevel - 1, enterFromRight},
+    };
+
+    for (const auto &c : cases)
+    {
+        LevelPlace place = placeAfterExits(c.level, c.x);
+        EXPECT_EQ(place.level, c.toLevel) << c.name;
+        EXPECT_EQ(place.x, c.toX) << c.name;
+
+        LevelPlace again = placeAfterExits(place.level, place.x);
+        EXPECT_EQ(again.level, place.level) << c.name;
+        EXPECT_EQ(again.x, place.x) << c.name;
     }
 }
 
