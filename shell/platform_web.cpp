@@ -131,6 +131,10 @@ void pass()
     if (nextPassDue < now)
         nextPassDue = now;
 
+    // This SDL reads the Gamepad API only inside SDL_PollEvent, which the
+    // game never calls: it takes its events by type. Without this the pad's
+    // buttons and stick never reach the queue.
+    SDL_JoystickUpdate();
     runPass();
     reportScreenChange();
     reportPass(++passCount, emscripten_get_now() - now);

@@ -14,6 +14,9 @@ export const FRAME_WIDTH = 640;
 export const FRAME_HEIGHT = 480;
 // The overlay's buttons once it is shown: their centre lines, at x 320.
 export const BUTTONS = { x: 320, resume: 115, exit: 165, save: 215 };
+// Where the pointer lights a button: between these columns, and less than
+// halfHeight rows from its centre line (both bounds exclusive).
+export const BUTTON_BAND = { left: 156, right: 483, halfHeight: 21 };
 // How long a test waits for the page to show what it looks for: WebKit on
 // a busy machine without a GPU may run fewer than five passes a second, and
 // the overlay takes 39 to slide in.
@@ -144,20 +147,23 @@ async function holdOverPasses(page) {
                 5000, 'three passes');
 }
 
-// Clicks at frame pixel (x, y), the button held over a few passes: a press
-// and a release within one pass count as no press, as on the desktop.
+// Runs down(), then up() once the game has run a few passes: a press and a
+// release within one pass count as no press, as on the desktop.
+export async function holdOver(page, down, up) {
+  await down();
+  await holdOverPasses(page);
+  await up();
+}
+
+// Clicks at frame pixel (x, y), the button held over a few passes.
 export async function clickAt(page, x, y) {
   await pointAt(page, x, y);
-  await page.mouse.down();
-  await holdOverPasses(page);
-  await page.mouse.up();
+  await holdOver(page, () => page.mouse.down(), () => page.mouse.up());
 }
 
 // Presses key, held over a few passes.
 export async function press(page, key) {
-  await page.keyboard.down(key);
-  await holdOverPasses(page);
-  await page.keyboard.up(key);
+  await holdOver(page, () => page.keyboard.down(key), () => page.keyboard.up(key));
 }
 
 // Starts the game with a click over frame pixel (x, y) and waits for its

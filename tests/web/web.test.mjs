@@ -13,8 +13,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  BUTTONS, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, SPACE, clickAt, compareFrames, frameOf, launch, openGame,
-  pageErrors, pointAt, press, readBmp24, readPpm, rollIntoLevelTwo, serve, startGame, storyShown, waitFor,
+  BUTTONS, BUTTON_BAND, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, SPACE, clickAt, compareFrames, frameOf, holdOver,
+  launch, openGame, pageErrors, pointAt, press, readBmp24, readPpm, rollIntoLevelTwo, serve, startGame,
+  storyShown, waitFor,
 } from './browser.mjs';
 
 const env = (name) => {
@@ -60,8 +61,8 @@ function countRepeats() {
   window.addEventListener('keydown', (event) => { if (event.repeat) window.repeatsSeen++; }, true);
 }
 
-async function openFixed() {
-  return openGame(browser, server, { before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countRepeats})()` });
+async function openFixed(before = '') {
+  return openGame(browser, server, { before: `(${fixCalendar})(${FIXED_EPOCH_MS}); (${countRepeats})(); ${before}` });
 }
 
 // Polls the canvas until it is want exactly: the browser draws the same bytes
@@ -81,9 +82,10 @@ async function waitForFrame(page, want, what, skip) {
   }
 }
 
-// Started with the pointer where the desktop's was, at rest in level 1.
-async function restingGame() {
-  const page = await openFixed();
+// Started with the pointer where the desktop's was, at rest in level 1;
+// before is script source run ahead of the page's own.
+async function restingGame(before) {
+  const page = await openFixed(before);
   await startGame(page, ...POINTER_AT);
   await pointAt(page, ...POINTER_AT);
   await waitForFrame(page, desktop.rest, 'level 1 at rest as on the desktop');
@@ -185,6 +187,86 @@ test('Right rolls the body, Space hops it over the step, and it reaches level 2'
     letGoRight: () => page.keyboard.up('ArrowRight'),
     jump: () => press(page, SPACE),
   });
+  assert.deepEqual(await pageErrors(page), []);
+  await page.close();
+});
+
+// One pad in the page's gamepad list, ahead of the page's own script, in the
+// browser's standard mapping: buttons 0 to 16 (0 the bottom face button, 9
+// Start, 12 to 15 the d-pad) and axes 0 to 3 (0 and 1 the left stick, down
+// positive). It is listed as Chromium lists pads: in the first of four places,
+// the others empty. The test moves it through window.testPad; each change
+// gets a new timestamp, as a real pad's does, which is how readers of the
+// list tell a change.
+function stubPad() {
+  const pad = {
+    id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  const changed = () => { pad.timestamp = performance.now(); };
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+  window.testPad = {
+    button: (i, down) => { pad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 }; changed(); },
+    axis: (i, value) => { pad.axes[i] = value; changed(); },
+  };
+}
+
+const PAD = { jump: 0, start: 9, across: 0, down: 1 };
+
+function setPadButton(page, button, down) {
+  return page.evaluate((b, d) => window.testPad.button(b, d), button, down);
+}
+
+function setPadAxis(page, axis, value) {
+  return page.evaluate((a, v) => window.testPad.axis(a, v), axis, value);
+}
+
+function pressPad(page, button) {
+  return holdOver(page, () => setPadButton(page, button, true), () => setPadButton(page, button, false));
+}
+
+function pushStick(page, axis, value) {
+  return holdOver(page, () => setPadAxis(page, axis, value), () => setPadAxis(page, axis, 0));
+}
+
+test('a standard pad\'s stick rolls the body, its bottom button hops it over the step, and it reaches level 2', async () => {
+  const page = await restingGame(`(${stubPad})()`);
+  await rollIntoLevelTwo(page, {
+    holdRight: () => setPadAxis(page, PAD.across, 1),
+    letGoRight: () => setPadAxis(page, PAD.across, 0),
+    jump: () => pressPad(page, PAD.jump),
+  });
+  assert.deepEqual(await pageErrors(page), []);
+  await page.close();
+});
+
+// The overlay's buttons whose band, where the pointer lights them, differs
+// from the desktop's overlay, on which none is lit.
+function litButtons(frame) {
+  const { left, right, halfHeight } = BUTTON_BAND;
+  const outside = (centre) => (x, y) => !(x > left && x < right && Math.abs(y - centre) < halfHeight);
+  return ['resume', 'exit', 'save'].filter((name) => compareFrames(frame, desktop.overlay, outside(BUTTONS[name])).worst > 0);
+}
+
+test('Start on a standard pad opens the overlay, the stick moves its focus and the bottom button presses it', async () => {
+  const page = await restingGame(`(${stubPad})()`);
+
+  await pressPad(page, PAD.start);
+  await waitForFrame(page, desktop.overlay, 'the overlay shown as on the desktop, no button lit', inClock);
+  for (const [push, lit] of [[1, 'exit'], [1, 'save'], [-1, 'exit']]) {
+    await pushStick(page, PAD.down, push);
+    let seen = null;
+    await waitFor(async () => {
+      seen = litButtons(await frameOf(page));
+      return seen.length === 1 && seen[0] === lit;
+    }, SETTLE_MS, `${lit} lit after the stick at ${push}`).catch((error) => {
+      error.message += `; lit: ${JSON.stringify(seen)}`;
+      throw error;
+    });
+  }
+  await pressPad(page, PAD.jump);
+  await page.waitForFunction(() => window.zorvo.state === 'ended', { timeout: SETTLE_MS });
   assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });
