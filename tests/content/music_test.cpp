@@ -59,6 +59,7 @@ constexpr int alignCompareFrames = 4096;
 constexpr auto recordDeadline = std::chrono::seconds(60);
 constexpr auto exitDeadline = std::chrono::seconds(20);
 constexpr auto pollInterval = std::chrono::milliseconds(10);
+constexpr int64_t scanFrames = 1 << 22;    // frames of the recording read in one poll for the first sound
 
 struct Samples
 {
@@ -120,16 +121,19 @@ int atGameVolume(int sample)
     return sample * gameVolume / mixerFullVolume;
 }
 
-// The recording's first `upTo` bytes (by default all of it) as samples.
-Samples readRecording(const std::string &path, size_t upTo = SIZE_MAX)
+// Frames first to last (exclusive) of the recording as samples, or as many
+// of them as are there: the writer may be half-way through a frame. Only
+// those bytes are read: the mixer writes silence without pause until the
+// music starts, and on a loaded machine that silence runs to gigabytes.
+Samples readRecording(const std::string &path, int64_t first, int64_t last)
 {
     Samples recording;
-    std::string bytes = readFile(path);
-
-    // The writer may be half-way through a frame; keep whole frames only.
-    bytes.resize(std::min(bytes.size(), upTo) / frameBytes * frameBytes);
-    recording.data.resize(bytes.size() / 2);
-    memcpy(recording.data.data(), bytes.data(), bytes.size());
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(first * frameBytes);
+    recording.data.resize(static_cast<size_t>(std::max<int64_t>(0, last - first)) * outputChannels);
+    file.read(reinterpret_cast<char *>(recording.data.data()),
+              static_cast<std::streamsize>(recording.data.size() * sizeof(int16_t)));
+    recording.data.resize(static_cast<size_t>(file.gcount() / frameBytes) * outputChannels);
     return recording;
 }
 
@@ -250,30 +254,37 @@ long fileSize(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
 }
 
-// Waits until the recording holds `frames` frames after the music began.
-::testing::AssertionResult waitForRecording(pid_t pid, const std::string &rawPath, int64_t frames)
+// Waits until the recording holds `frames` frames after the music began, and
+// tells where it began. Each poll reads only what was written since the last
+// one, at most scanFrames of it, so that a long run of silence before the
+// music costs no more than one pass over it and the deadline is kept.
+::testing::AssertionResult waitForRecording(pid_t pid, const std::string &rawPath, int64_t frames,
+                                            int64_t &sounding)
 {
     auto deadline = std::chrono::steady_clock::now() + recordDeadline;
-    long needed = -1;
+    int64_t scanned = 0;
 
+    sounding = -1;
     for (;;)
     {
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid)
             return ::testing::AssertionFailure() << "the game ended early, status " << status;
-        long size = fileSize(rawPath);
-        if (needed < 0 && size > 0)
+        int64_t written = fileSize(rawPath) / frameBytes;
+        if (sounding < 0 && written > scanned)
         {
-            int64_t start = firstSoundingFrame(readRecording(rawPath));
-            if (start >= 0)
-                needed = static_cast<long>((start + frames) * frameBytes);
+            int64_t found =
+                firstSoundingFrame(readRecording(rawPath, scanned, std::min(written, scanned + scanFrames)));
+            sounding = found < 0 ? -1 : scanned + found;
+            scanned = std::min(written, scanned + scanFrames);
         }
-        if (needed >= 0 && size >= needed)
+        if (sounding >= 0 && written >= sounding + frames)
             return ::testing::AssertionSuccess();
         if (std::chrono::steady_clock::now() > deadline)
-            return ::testing::AssertionFailure() << "only " << size << " bytes of sound were recorded"
-                                                 << (needed < 0 ? ", all silent" : "");
-        std::this_thread::sleep_for(pollInterval);
+            return ::testing::AssertionFailure() << "only " << written << " frames of sound were recorded"
+                                                 << (sounding < 0 ? ", all silent" : "");
+        if (sounding >= 0 || written <= scanned)
+            std::this_thread::sleep_for(pollInterval);
     }
 }
 
@@ -379,14 +390,18 @@ TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
     game.pid = startGameRecording(binary, rawPath);
     ASSERT_GT(game.pid, 0);
     // A whole pass and a little more, so the recording crosses the loop point.
-    ASSERT_TRUE(waitForRecording(game.pid, rawPath, stride * (track.frames() + playedPastLoop) + alignSearchFrames));
+    int64_t sounding = -1;
+    ASSERT_TRUE(waitForRecording(game.pid, rawPath, stride * (track.frames() + playedPastLoop) + alignSearchFrames,
+                                 sounding));
     // What the writer adds once the game is told to stop is no part of the
     // music: SDL 2's writer may still write a buffer of silence after the
     // music halts.
-    size_t recorded = static_cast<size_t>(fileSize(rawPath));
+    int64_t recorded = fileSize(rawPath) / frameBytes;
     ASSERT_TRUE(stopGame(game));
 
-    Samples heard = trackFrames(readRecording(rawPath, recorded), track, stride);
+    // From a little before the first sound, where the track may begin.
+    Samples heard = trackFrames(readRecording(rawPath, std::max<int64_t>(0, sounding - alignSearchFrames), recorded),
+                                track, stride);
     int64_t played = heard.frames();
     ASSERT_GE(played, track.frames() + playedPastLoop) << path;
 
