@@ -30,11 +30,21 @@ BLIT_KINDS = [("text", "a line of 40 glyphs, per-pixel alpha"),
               ("fade", "the snapshot over the screen at alpha 236"),
               ("backdrop", "the backdrop copied onto the screen"),
               ("fill", "the scene's white background")]
-# Whole process, processor seconds per second.
-PROCESS_BUDGETS = {
-    "at_rest": 0.02, "at_rest_compat": 0.05, "at_rest_scale_2": 0.03,
-    "overlay_open": 0.05, "overlay_open_compat": 0.05,
-}
+# Whole process: the game's processor seconds per second over the floor's,
+# measured by turns in the same run. Scenes without a target are reported.
+AT_REST_RATIO = 1.3
+OVERLAY_RATIO = 1.5
+PROCESS_SCENES = [
+    ("at_rest", "At rest in level 1, classic SDL", AT_REST_RATIO),
+    ("at_rest_scale_2", "At rest in level 1, classic SDL, scale 2 (Xvfb 1920 x 1080)", AT_REST_RATIO),
+    ("at_rest_compat", "At rest in level 1, sdl12-compat", AT_REST_RATIO),
+    ("overlay_open", "Overlay open, its clock ticking, classic SDL", OVERLAY_RATIO),
+    ("overlay_open_compat", "Overlay open, its clock ticking, sdl12-compat", OVERLAY_RATIO),
+    ("rolling", "Rolling and jumping (Right and space held), classic SDL", None),
+    ("rolling_compat", "Rolling and jumping (Right and space held), sdl12-compat", None),
+    ("hidden", "Window hidden (unmapped), classic SDL", None),
+    ("hidden_compat", "Window hidden (unmapped), sdl12-compat", None),
+]
 
 
 def medians(results):
@@ -219,42 +229,42 @@ def main():
         lines.append("| %s | %.1f us | %.1f us | %.2f |" % (what, b["ours_ns"] / 1000, b["sdl_ns"] / 1000,
                                                            b["ratio"]))
 
-    def run_row(name, key):
+    def run_row(key, name, target):
         r = process.get(key)
         if r is None:
             return "| %s | not run |  |  |  |  |  |" % name
-        limit = PROCESS_BUDGETS.get(key)
-        return "| %s | %.3f | %s | %s | %.3f | %.2f s + %.2f s in %.1f s | %.1f MiB |" % (
-            name, r["steady_cpu_per_s"], "<= %g" % limit if limit else "",
-            ("yes" if r["steady_cpu_per_s"] <= limit else "**no**") if limit else "",
-            r["cpu_per_s"], r["user_s"], r["system_s"], r["wall_s"], r["peak_rss_kib"] / 1024)
+        game_runs = r["game_runs"]
+        return "| %s | %.4f | %.4f | %.2f | %s | %s | %.1f MiB |" % (
+            name, r["game_cpu_per_s"], r["floor_cpu_per_s"], r["ratio"],
+            "<= %g" % target if target else "reported",
+            ("yes" if r["ratio"] <= target else "**no**") if target else "",
+            max(run["peak_rss_kib"] for run in game_runs) / 1024)
 
-    lines += ["", "## The whole process", "",
-              "The Release game in a real window under Xvfb (1024 x 768, so scale 1, unless "
-              "said), run for %g seconds under `/usr/bin/time -v` and ended by SIGTERM; music "
-              "through SDL's dummy audio driver, the pointer still. The budget is judged on the "
-              "steady part: the processor time of every thread of the game (`/proc/PID/stat`) "
-              "from 3 seconds after the scene was set up (the body at rest, the overlay open, "
-              "the window hidden) to the end of the run; the whole run, start-up included, is "
-              "beside it. The X server's own work of showing each frame is not counted. sdl12-compat is Debian's `libsdl1.2-compat`, "
-              "unpacked into the build folder and put before the classic SDL with "
-              "`LD_LIBRARY_PATH`. Load average %s before the runs and %s after them." % (
-                  process["seconds"],
+    lines += ["", "## The whole process beside the floor", "",
+              "The Release game in a real window under Xvfb (1024 x 768 at scale 1, "
+              "1920 x 1080 at scale 2), music through SDL's dummy audio driver, each run "
+              "under `/usr/bin/time -v` and ended by SIGTERM. Beside it, by turns in the "
+              "same Xvfb (game, floor, game, floor: %d runs of each per scene), the floor: "
+              "`zorvo_floor`, which opens the same window, plays the same track through "
+              "SDL_mixer at the same settings, pumps events and sleeps 16 ms a pass, and "
+              "draws nothing. Each figure is processor seconds per second (every thread, "
+              "from `/proc/PID/task/*/schedstat`) over the steady part of the runs: %g "
+              "seconds from %g seconds after the scene was set up. At rest means level 1, "
+              "the controls line dismissed by a short Right press, the body settled and "
+              "the pointer outside the frame; the overlay scene is at rest, then Escape. "
+              "The target is the ratio, measured in the same run, so that it carries from "
+              "one machine to the next; the X server's own work of showing each frame is "
+              "not counted. sdl12-compat is Debian's `libsdl1.2-compat`, unpacked into the "
+              "build folder and put before the classic SDL with `LD_LIBRARY_PATH` for both "
+              "programs. Load average %s before the runs and %s after them." % (
+                  process["rounds"], process["seconds"], process["settle"],
                   ", ".join("%.1f" % v for v in process.get("load_before", [])),
                   ", ".join("%.1f" % v for v in process.get("load_after", []))),
               "",
-              "| Run | Processor seconds per second, steady | Budget | Met | Whole run | User + system | Peak resident memory |",
-              "|---|---|---|---|---|---|---|",
-              run_row("At rest in level 1, classic SDL", "at_rest"),
-              run_row("At rest in level 1, sdl12-compat", "at_rest_compat"),
-              run_row("At rest in level 1, classic SDL, scale 2 (Xvfb 1920 x 1080)", "at_rest_scale_2"),
-              run_row("Overlay open, its clock ticking, classic SDL", "overlay_open"),
-              run_row("Overlay open, its clock ticking, sdl12-compat", "overlay_open_compat"),
-              run_row("Rolling (Right held), classic SDL", "rolling"),
-              run_row("Rolling (Right held), sdl12-compat", "rolling_compat"),
-              run_row("Window hidden (unmapped), classic SDL", "hidden"),
-              run_row("Window hidden (unmapped), sdl12-compat", "hidden_compat"),
-              "",
+              "| Scene | Game | Floor | Game / floor | Target | Met | Peak resident memory (game) |",
+              "|---|---|---|---|---|---|---|"]
+    lines += [run_row(*scene) for scene in PROCESS_SCENES]
+    lines += ["",
               "Start to first frame, median of %d starts: the window is mapped after %.0f ms and "
               "a capture shows the first drawn frame after %.0f ms (an upper bound: the end "
               "of the first capture that shows more than one colour; each capture takes "

@@ -29,7 +29,11 @@ Game(...) options:
                 its own
     wrapper     a command put in front of the binary, e.g. one that drops
                 privileges or changes signal dispositions; it must exec the
-                game so that the process stays the same
+                game so that the process stays the same, unless
+    wrapper_forks
+                is true: the wrapper (e.g. /usr/bin/time) runs the game as
+                its only child, and game.pid, the passes and SIGTERM follow
+                that child instead of the wrapper
 
     args        command-line options for the game
     screen      the size of the harness's own Xvfb, e.g. FULL_HD; the
@@ -37,7 +41,7 @@ Game(...) options:
 
 Other calls: game.window_name(), game.window_size(), game.window_geometry(),
 game.pointer(), game.mouse_move_screen(x, y),
-game.is_running(), game.wait_exit(timeout), game.exit_status,
+game.pid, game.is_running(), game.wait_exit(timeout), game.exit_status,
 game.sdl_library(), game.stderr_text(), game.loop_wakeups(), game.sleeps(),
 game.wait_passes(n), game.wait_for_still_picture(part), game.capture_screen(),
 game.workdir, game.display.
@@ -297,7 +301,7 @@ class Game:
     """The game running in a window of an Xvfb; see the module's docstring."""
 
     def __init__(self, binary=None, workdir=None, env=None, media=True, xserver=None,
-                 wrapper=None, args=(), screen=SCREEN):
+                 wrapper=None, args=(), screen=SCREEN, wrapper_forks=False):
         self.binary = os.path.abspath(binary or BINARY)
         if not os.access(self.binary, os.X_OK):
             raise HarnessError("no game binary at %r (pass --binary)" % self.binary)
@@ -306,6 +310,8 @@ class Game:
         self.xserver = None
         self.proc = None
         self.window = None
+        self.wrapper_forks = wrapper_forks
+        self._pid = None
         try:
             if workdir is None:
                 workdir = os.path.join(self.scratch, "work")
@@ -330,6 +336,31 @@ class Game:
 
     # --- running state -------------------------------------------------
 
+    @property
+    def pid(self):
+        """The game's process id: the wrapper's child once it has become the
+        game, when the wrapper forks; the started process otherwise."""
+        if self._pid is None:
+            self._pid = self.proc.pid if not self.wrapper_forks else wait_until(
+                self._forked_game, WINDOW_TIMEOUT, "the game under %s" % self.proc.args[0])
+        return self._pid
+
+    def _forked_game(self):
+        # Until the child has exec'ed the game it is still a copy of the
+        # wrapper, whose passes and signals are not the game's.
+        if not self.is_running():
+            raise HarnessError("the wrapper ended with status %s:\n%s"
+                               % (self.exit_status, self.stderr_text()))
+        try:
+            with open("/proc/%d/task/%d/children" % (self.proc.pid, self.proc.pid)) as f:
+                children = [int(p) for p in f.read().split()]
+            for child in children:
+                if os.path.realpath("/proc/%d/exe" % child) == os.path.realpath(self.binary):
+                    return child
+        except OSError:
+            pass
+        return None
+
     def is_running(self):
         return self.proc.poll() is None
 
@@ -347,14 +378,15 @@ class Game:
 
     def terminate(self, timeout=EXIT_TIMEOUT):
         """Sends SIGTERM, which SDL turns into a window-close request, and
-        returns the exit status."""
+        returns the exit status (a forking wrapper's, which it takes from
+        the game)."""
         if self.is_running():
-            self.proc.send_signal(signal.SIGTERM)
+            os.kill(self.pid, signal.SIGTERM)
         return self.wait_exit(timeout)
 
     def sdl_library(self):
         """The real path of the SDL 1.2 library the game has loaded."""
-        with open("/proc/%d/maps" % self.proc.pid) as f:
+        with open("/proc/%d/maps" % self.pid) as f:
             for line in f:
                 path = line.split(None, 5)[-1].strip()
                 if os.path.basename(path).startswith("libSDL-1.2.so"):
@@ -370,7 +402,7 @@ class Game:
         """Context switches of the game's main thread so far. The loop sleeps
         out every pass and waits for the X server at every flip, so while it
         runs this grows by at least one per pass."""
-        with open("/proc/%d/status" % self.proc.pid) as f:
+        with open("/proc/%d/status" % self.pid) as f:
             total = 0
             for line in f:
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
@@ -383,12 +415,12 @@ class Game:
         game runs this grows by at least one per pass that is not late, and
         by at most PASS_SLEEPS. (A pass whose picture is unchanged sends the
         display nothing, so writes to the X server do not count passes.)"""
-        with open("/proc/%d/task/%d/status" % (self.proc.pid, self.proc.pid)) as f:
+        pid = self.pid
+        with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
             for line in f:
                 if line.startswith("voluntary_ctxt_switches"):
                     return int(line.split()[1])
-        raise HarnessError("no voluntary_ctxt_switches in /proc/%d/task/%d/status"
-                           % (self.proc.pid, self.proc.pid))
+        raise HarnessError("no voluntary_ctxt_switches in /proc/%d/task/%d/status" % (pid, pid))
 
     def wait_passes(self, count=SURE_PASSES, timeout=EXIT_TIMEOUT, may_end=False):
         """Waits until at least `count` more passes of the loop have ended,
