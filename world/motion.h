@@ -17,6 +17,10 @@ constexpr float bodyStartX = 160;     // world units
 constexpr float bodyStartY = 120;     // world units
 constexpr float enterFromLeft = 23;   // world units
 constexpr float enterFromRight = 297; // world units
+// The body's reach from its centre, and the lowest its centre goes: the
+// bottom of the world.
+constexpr float bodyRadius = 15.0f;   // world units
+constexpr double bottomBound = 225;   // world units
 // A centre strictly beyond an exit has left its level.
 constexpr double leftExit = 18;       // world units
 constexpr double rightExit = 302;     // world units

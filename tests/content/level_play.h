@@ -20,8 +20,6 @@
 namespace levelplay
 {
 
-constexpr double bodyRadius = 15;   // world units
-constexpr double bottomBound = 225; // world units, lowest centre
 constexpr double topSpeed = 3;      // world units per 1/60 s, the limit of a held roll
 constexpr double skyTop = -40;      // world units, higher than any jump reaches
 constexpr int settleSteps = 1200;   // longer than any fall and roll takes

@@ -95,7 +95,7 @@ bool coversText(int32_t level, float x, float y)
 
 bool pastTheEnd(int32_t level, float x)
 {
-    return level == endingLevel && x + bodyRadius > endWallLeft + 0.5;
+    return level == endingLevel && static_cast<double>(x) + bodyRadius > endWallLeft + 0.5;
 }
 
 Audit &audit() { return record; }
