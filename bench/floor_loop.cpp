@@ -1,5 +1,5 @@
 // The floor the running game is measured against: the same window, the same
-// track through SDL_mixer and the same 16 ms sleep a pass, and nothing drawn.
+// track through SDL_mixer and the same loop as the game's, and nothing drawn.
 // What it costs is what the system charges for a game that does nothing.
 //
 //     zorvo_floor [--scale N]      (run where Media/ is, as the game is)
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/floor_loop.h"
 #include "draw/shared_records.h"
 #include "shell/music.h"
 
 namespace
 {
 
-constexpr Uint32 passMs = 16;                 // milliseconds slept each pass
 constexpr Uint32 windowFlags = SDL_SWSURFACE; // as the game's window
 
 } // namespace
@@ -35,13 +35,7 @@ int main(int argc, char **argv)
     SDL_WM_SetCaption("Zorvo", nullptr);
     startMusic();
 
-    // SIGTERM reaches SDL as a window close.
-    for (bool quit = false; !quit; SDL_Delay(passMs))
-    {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            quit = quit || event.type == SDL_QUIT;
-    }
+    runFloorLoop();
     // As the game, which leaves the track and the device to SDL_Quit.
     SDL_Quit();
     return 0;
