@@ -1,22 +1,20 @@
 // The floor the running game is measured against: the same window, the same
-// track through SDL_mixer and the same 16 ms sleep a pass, and nothing drawn.
+// track through SDL_mixer and the same loop as the game's, and nothing drawn.
 // What it costs is what the system charges for a game that does nothing.
 //
 //     zorvo_floor [--scale N]      (run where Media/ is, as the game is)
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/floor_loop.h"
 #include "draw/shared_records.h"
 #include "shell/music.h"
 
 namespace
 {
 
-constexpr Uint32 passMs = 16;                 // milliseconds slept each pass
 constexpr Uint32 windowFlags = SDL_SWSURFACE; // as the game's window
-const char *const trackPath = "Media/Game/Ethereal Winds.ogg";
 
 } // namespace
 
@@ -35,21 +33,10 @@ int main(int argc, char **argv)
     if (!SDL_SetVideoMode(frameWidth * scale, frameHeight * scale, 0, windowFlags))
         return 1;
     SDL_WM_SetCaption("Zorvo", nullptr);
-    Mix_OpenAudio(0, 0, 0, 0);
-    Mix_Music *track = Mix_LoadMUS(trackPath);
-    Mix_VolumeMusic(musicVolume);
-    if (track)
-        Mix_PlayMusic(track, -1);
+    startMusic();
 
-    // SIGTERM reaches SDL as a window close.
-    for (bool quit = false; !quit; SDL_Delay(passMs))
-    {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            quit = quit || event.type == SDL_QUIT;
-    }
-    Mix_FreeMusic(track);
-    Mix_CloseAudio();
+    runFloorLoop();
+    // As the game, which leaves the track and the device to SDL_Quit.
     SDL_Quit();
     return 0;
 }

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync, spawn } from 'node:child_process';
 import {
-  ENGINES, launch, openGame, pointAt, serve, sleep, startGame,
+  ENGINES, launch, openGame, pagePoint, pointAt, serve, sleep, startGame,
 } from '../tests/web/browser.mjs';
 
 const [webDir, outPath] = process.argv.slice(2);
@@ -29,6 +29,13 @@ const RATE_VIEWPORT = { width: 1400, height: 1100 };
 const FLOOR_SHARE = 0.95; // of the floor's frames per second, the least the game may run
 const FLOOR_PAGE = fileURLToPath(new URL('web_floor.html', import.meta.url));
 const TURN_MS = 1000;     // how long each roll key is held in turn
+// A pass that changes nothing beside an animation frame of the runtime floor:
+// the same page, runtime and data (build-web/floor/, made with the game),
+// whose pass only returns. Game and floor take turns, in Chromium, whose
+// trace gives each frame's processor time.
+const REST_ROUNDS = 3;
+const REST_MOST = 1.3;    // times the floor's frame, the most a pass at rest may cost
+const RUNTIME_FLOOR = 'floor/index.html';
 const BEGIN = '<!-- browser build: written by scripts/bench-web -->';
 const END = '<!-- end of the browser build -->';
 
@@ -163,6 +170,59 @@ async function measurePasses(browser, server) {
   return { rest, rolling, openings, sliding, shown };
 }
 
+// The whole browser's processor time per second, over a window of RATE_MS,
+// with the game at rest and with the runtime floor, in turns. Both run an
+// animation frame every 16.7 ms, so the ratio per second is the ratio per
+// frame. Both start from the same click at the same place, which leaves the
+// pointer still over the frame, and are left three seconds to settle (the
+// body comes to rest, the track is decoded) before their window opens.
+async function measureRestBesideFloor(browser, server) {
+  const rounds = [];
+  const settle = async (file) => {
+    const page = await openGame(browser, server, { file });
+    const at = await pagePoint(page, 500, 300);
+    await page.mouse.click(at.x, at.y);
+    await sleep(3000);
+    const at0 = performance.now();
+    const ms0 = totalMs(threadTimes(browser.pid));
+    await sleep(RATE_MS);
+    const ms1 = totalMs(threadTimes(browser.pid));
+    const at1 = performance.now();
+    await page.close();
+    return (ms1 - ms0) / ((at1 - at0) / 1000);
+  };
+  for (let r = 0; r < REST_ROUNDS; r++) {
+    const rest = await settle('');
+    const floor = await settle(RUNTIME_FLOOR);
+    rounds.push({ rest, floor });
+  }
+  return rounds;
+}
+
+function restSection(rounds) {
+  const ratios = rounds.map((r) => r.rest / r.floor);
+  const ratio = median(ratios);
+  return [
+    '### A pass that changes nothing, beside the runtime floor',
+    '',
+    'The game at rest on level 1, the pointer still over the frame, beside the runtime floor: the same page, ' +
+    `runtime and data (\`${RUNTIME_FLOOR}\`, built with the game) whose pass only returns. They take turns, ` +
+    `${rounds.length} rounds of ${RATE_MS / 1000} s windows each, and each round's game figure is set against ` +
+    "that round's floor. Each figure is the processor time the whole browser took per second, from " +
+    '`/proc` in nanoseconds; both run 60 animation frames a second. Chromium\'s trace of the page, above, ' +
+    'is not used here: it credits even the floor\'s empty callback with about 0.17 ms of the page\'s thread a ' +
+    'frame on this machine, where reading a thread\'s clock is a system call, and the trace reads one at each ' +
+    `end of every event. Target: at most ${REST_MOST} times the floor.`,
+    '',
+    '| Round | Game at rest, ms/s | Floor, ms/s | Ratio |',
+    '|---|---|---|---|',
+    ...rounds.map((r, k) => `| ${k + 1} | ${r.rest.toFixed(1)} | ${r.floor.toFixed(1)} | ${ratios[k].toFixed(2)} |`),
+    '',
+    `Median ratio ${ratio.toFixed(2)}: ${ratio <= REST_MOST ? 'met' : '**not met**'}.`,
+    '',
+  ];
+}
+
 // The figures of every steady pass of one kind, over all runs, and the
 // kind's judged figure: the slowest pass of its best run.
 function steadyKind(runs, key) {
@@ -175,30 +235,25 @@ function steadyKind(runs, key) {
 
 // Processor time so far of every thread of the process pid and all its
 // descendants, in ms, by process and thread name (numbers dropped, so that
-// a pool of like threads counts as one).
+// a pool of like threads counts as one). Read from schedstat, in
+// nanoseconds: a page at rest takes less than a clock tick a frame.
 function threadTimes(pid) {
-  const ticks = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString());
   const times = {};
   const visit = (id) => {
     let name;
-    try {
-      name = fs.readFileSync(`/proc/${id}/comm`, 'utf8').trim();
-    } catch {
-      return;
-    }
     let tasks = [];
     try {
+      name = fs.readFileSync(`/proc/${id}/comm`, 'utf8').trim();
       tasks = fs.readdirSync(`/proc/${id}/task`);
     } catch {
-      return;
+      return; // the process ended meanwhile
     }
     for (const task of tasks) {
       try {
-        const stat = fs.readFileSync(`/proc/${id}/task/${task}/stat`, 'utf8');
-        const thread = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/[-:#_ ]*[0-9]+$/, '');
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const thread = fs.readFileSync(`/proc/${id}/task/${task}/comm`, 'utf8').trim().replace(/[-:#_ ]*[0-9]+$/, '');
+        const ns = Number(fs.readFileSync(`/proc/${id}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
         const key = `${name}: ${thread}`;
-        times[key] = (times[key] || 0) + (Number(fields[11]) + Number(fields[12])) * ticks;
+        times[key] = (times[key] || 0) + ns / 1e6;
       } catch {
         // The thread ended meanwhile.
       }
@@ -213,6 +268,8 @@ function threadTimes(pid) {
   visit(pid);
   return times;
 }
+
+const totalMs = (times) => Object.values(times).reduce((sum, ms) => sum + ms, 0);
 
 // Counts what counter (an expression in the page) adds up to per second
 // while action runs for RATE_MS, with the processor time the browser spent
@@ -412,6 +469,7 @@ function section(figures) {
     '|---|---|---|',
     ...sizes.map((f) => `| ${f.name} | ${kib(f.size)} | ${kib(f.gzipped)} |`),
     '',
+    ...restSection(figures.restRounds),
     ...ratesSection(figures.rates, load),
     END,
   ];
@@ -441,8 +499,10 @@ async function main() {
     const runs = [];
     for (let r = 0; r < STEADY_RUNS; r++) runs.push(await measurePasses(browser, server));
     const stalls = await probe.stop();
+    const restRounds = await measureRestBesideFloor(browser, server);
+    console.log(restSection(restRounds).join('\n'));
     const date = new Date().toISOString().slice(0, 16).replace('T', ' ') + ' UTC';
-    const text = section({ loads, runs, stalls, sizes, chromium, date, load, rates });
+    const text = section({ loads, runs, stalls, sizes, chromium, date, load, rates, restRounds });
     console.log(text);
 
     let doc = fs.existsSync(outPath) ? fs.readFileSync(outPath, 'utf8') : '# Performance\n';

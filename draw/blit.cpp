@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "draw/pixels.h"
+#include "draw/shared_records.h"
+
+bool screenHeld;
 
 namespace
 {
@@ -477,7 +480,7 @@ Area clipBlit(int sourceW, int sourceH, const Area *from, Area &at, const Area &
 
 void blitSurface(SDL_Surface *source, const SDL_Rect *part, SDL_Surface *dest, SDL_Rect *at, const Blend &blend)
 {
-    if (!source || !dest || !source->pixels || !dest->pixels)
+    if (!source || !dest || !source->pixels || !dest->pixels || (screenHeld && dest == screen))
         return;
 
     Area to = at ? Area{at->x, at->y, 0, 0} : Area{0, 0, 0, 0};
@@ -531,7 +534,7 @@ void blitSurface(SDL_Surface *source, const SDL_Rect *part, SDL_Surface *dest, S
 
 void fillRect(SDL_Surface *surface, SDL_Rect *rect, Uint32 colour)
 {
-    if (!surface || !surface->pixels)
+    if (!surface || !surface->pixels || (screenHeld && surface == screen))
         return;
 
     const SDL_Rect &clip = surface->clip_rect;

@@ -70,6 +70,12 @@ Area clipBlit(int sourceW, int sourceH, const Area *from, Area &at, const Area &
 void blitSurface(SDL_Surface *source, const SDL_Rect *part, SDL_Surface *dest, SDL_Rect *at,
                  const Blend &blend);
 
+// True for a pass whose frame would come out as the one already on `screen`:
+// its blits, fills and polygons onto `screen` are dropped, while the calls
+// themselves, and what the callers decide around them, go on as in any pass.
+// Writes to other surfaces are never held.
+extern bool screenHeld;
+
 // Fills rect (all of surface when null), clipped to surface's clip rectangle,
 // with the raw value colour; rect is left clipped, as SDL_FillRect leaves it.
 void fillRect(SDL_Surface *surface, SDL_Rect *rect, Uint32 colour);

@@ -215,7 +215,7 @@ void drawPolygon(int centreX, int centreY, float radius, float angle, Uint32 col
     PolygonPoint points[polygonPointCapacity];
     int sides = playerBody.sides;
 
-    if (!polygonPoints(centreX, centreY, radius, angle, sides, points))
+    if (screenHeld || !polygonPoints(centreX, centreY, radius, angle, sides, points))
         return;
 
     Sint16 xs[polygonPointCapacity];

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 
 #include "draw/blit.h"
 #include "draw/font.h"
@@ -86,6 +87,21 @@ void formatClock(char *text, size_t size, const struct tm &t)
 
     snprintf(text, size, "%d:%02d:%02d %s", shown, t.tm_min, t.tm_sec,
              hour < noonHour ? "AM" : "PM");
+}
+
+OverlayLook overlayLook(time_t now, int32_t nowMs)
+{
+    OverlayLook look{};
+
+    memcpy(&look.progressBits, &overlayState.progress, sizeof look.progressBits);
+    look.open = overlayState.open;
+    look.focusButton = menuFocus.button;
+    look.focusDrawn = menuFocus.drawn;
+    look.second = static_cast<int32_t>(now);
+    look.reportShown = saveReportShown(nowMs);
+    look.reportMadeAtMs = saveReport.madeAtMs;
+    look.muted = musicState.muted;
+    return look;
 }
 
 void drawOverlayMenu()

@@ -3,6 +3,7 @@
 #define OVERLAY_OVERLAY_SCREEN_H
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 
 // The maker's line on the bottom bar; packagers change it here.
@@ -14,6 +15,23 @@ extern const char *const mutedNote;
 void drawOverlayMenu();
 // Both bars with the date, the 12-hour clock and the credit line.
 void drawOverlayBars();
+
+// Everything the overlay's picture is made from at the start of a pass,
+// before updateOverlay steps it, with the calendar second `now` and the
+// frame clock's nowMs: two equal looks give the same picture. The
+// backdrop follows from the frame frozen when the overlay opened.
+struct OverlayLook
+{
+    int32_t progressBits; // overlayState.progress, bit for bit
+    int32_t open;
+    int32_t focusButton;
+    int32_t focusDrawn;
+    int32_t second;       // the calendar second the bar shows
+    int32_t reportShown;
+    int32_t reportMadeAtMs;
+    int32_t muted;
+};
+OverlayLook overlayLook(time_t now, int32_t nowMs);
 
 // A position between its closed and open values at progress (0..100).
 int slidePosition(float progress, int closed, int open);

@@ -103,10 +103,15 @@ bool menuButton(int y, const char *label, bool lit)
     return clicked;
 }
 
+bool pointerShows()
+{
+    return pointerStarted && pointerInFrame();
+}
+
 void drawPointer()
 {
     // The first frame has no pointer: the mouse position is not known yet.
-    if (pointerStarted && pointerInFrame())
+    if (pointerShows())
     {
         blitAt(overlayAssets.pointerSheet, overlayAssets.pointerCells[pointerCell],
                inputState.mouseX - pointerHotSpot, inputState.mouseY - pointerHotSpot);

@@ -14,6 +14,8 @@ bool menuButton(int y, const char *label);
 bool menuButton(int y, const char *label, bool lit);
 // The pointer image centred on the mouse, from the second call on.
 void drawPointer();
+// Whether drawPointer would draw the pointer now.
+bool pointerShows();
 
 // Whether the mouse at (mouseX, mouseY) is over a button centred on line y.
 bool buttonHovered(int mouseX, int mouseY, int y);

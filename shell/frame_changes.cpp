@@ -126,6 +126,8 @@ int takeChangedBoxes(FrameBox *boxes)
     nextFrameSend = sending == FrameSend::Unkept ? FrameSend::Resend : FrameSend::Changes;
     if (sending == FrameSend::Unkept)
         return 1;
+    if (sending == FrameSend::Unchanged)
+        return 0;
 
     int count = 1;
     if (sending == FrameSend::Changes)
@@ -139,6 +141,12 @@ int takeChangedBoxes(FrameBox *boxes)
 void requestFullPresent()
 {
     nextFrameSend = FrameSend::Repaint;
+}
+
+void frameUnchanged()
+{
+    if (nextFrameSend == FrameSend::Changes)
+        nextFrameSend = FrameSend::Unchanged;
 }
 
 void frameChangedThroughout()

@@ -34,6 +34,9 @@ enum class FrameSend
     // while the overlay fades, so the comparison and the copy would each
     // cost a sweep of the frame and find it all changed.
     Unkept,
+    // Nothing, and nothing compared: the pass drew nothing, so the frame is
+    // the one already sent. Only ever follows Changes.
+    Unchanged,
 };
 
 // Changes at start; every takeChangedBoxes moves it on.
@@ -57,5 +60,8 @@ void requestFullPresent();
 // The frame drawn in this pass has changes all over it: the next present
 // sends it whole without comparing or keeping it, unless it repaints.
 void frameChangedThroughout();
+// This pass drew nothing: the next present sends nothing and compares
+// nothing, unless something is owed from before.
+void frameUnchanged();
 
 #endif

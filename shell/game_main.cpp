@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "draw/blit.h"
 #include "draw/images.h"
 #include "overlay/overlay_screen.h"
 #include "overlay/overlay_state.h"
@@ -12,6 +13,7 @@
 #include "shell/options.h"
 #include "shell/platform.h"
 #include "shell/frame_changes.h"
+#include "shell/frame_inputs.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
@@ -91,10 +93,17 @@ void tickFrameClock()
 void endFrame()
 {
     tickFrameClock();
+    // Read before updateOverlay rather than after it, so that the second
+    // the bar shows is the one the pass was judged by.
+    time_t t = time(nullptr);
+    // A pass of the overlay, open or on its way, draws nothing when its
+    // picture would come out as the one shown. Its logic runs all the same:
+    // the held screen drops only the pixels.
+    if (overlayState.progress != 0)
+        screenHeld = frameAlreadyShown(overlayFrameInputs(t, frameClock.previousTicks));
     updateOverlay();
     if (overlayState.progress != 0)
     {
-        time_t t = time(nullptr);
         struct tm local;
 
         // The reentrant form: glibc's localtime looks up the time zone afresh
@@ -123,11 +132,16 @@ Uint32 runPass()
     updateInput();
 
     bool shown = windowShown();
+    screenHeld = false;
     if (overlayState.progress == 0)
     {
         updatePlayer();
         if (shown)
-            drawScene();
+        {
+            screenHeld = frameAlreadyShown(sceneFrameInputs());
+            if (!screenHeld)
+                drawScene();
+        }
     }
     updateMusic(frameClock.frameMs);
     if (shown)
@@ -140,7 +154,12 @@ Uint32 runPass()
         endFrame();
         if (fading)
             frameChangedThroughout();
+        // Nothing on the frame changed, so there is nothing to compare; the
+        // present still runs for what else it does (a fullscreen switch).
+        if (screenHeld)
+            frameUnchanged();
         presentFrame();
+        screenHeld = false;
     }
     else
     {

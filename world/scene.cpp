@@ -38,6 +38,21 @@ int worldToScreen(float v)
     return static_cast<int>(v * pixelsPerUnit);
 }
 
+SceneLook sceneLook()
+{
+    SceneLook look{};
+    int cx = worldToScreen(playerBody.x);
+    int cy = worldToScreen(playerBody.y);
+    float angle = -playerBody.angle;
+
+    look.level = levelGeometry.level;
+    look.hintShown = controlsHintShown();
+    look.closingShown = ending.shown;
+    polygonPoints(cx, cy, outerRadius, angle, playerBody.sides, look.outer);
+    polygonPoints(cx, cy, innerRadius, angle, playerBody.sides, look.inner);
+    return look;
+}
+
 void drawScene()
 {
     SDL_Rect background = sdlRect(0, 0, frameWidth, frameHeight);

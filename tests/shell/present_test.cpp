@@ -384,6 +384,10 @@ TEST(Present, EachRequestMovesTheNextSendAsItsTableSays)
         {"uncovered while fading", FrameSend::Unkept, requestFullPresent, FrameSend::Repaint},
         {"fading while repainting", FrameSend::Repaint, frameChangedThroughout, FrameSend::Repaint},
         {"fading with the copy out of date", FrameSend::Resend, frameChangedThroughout, FrameSend::Unkept},
+        {"nothing drawn while comparing", FrameSend::Changes, frameUnchanged, FrameSend::Unchanged},
+        {"nothing drawn with a repaint owed", FrameSend::Repaint, frameUnchanged, FrameSend::Repaint},
+        {"nothing drawn after a fade", FrameSend::Unkept, frameUnchanged, FrameSend::Unkept},
+        {"nothing drawn with the copy out of date", FrameSend::Resend, frameUnchanged, FrameSend::Resend},
     };
     for (const auto &c : cases)
     {
@@ -406,6 +410,14 @@ TEST(Present, EachRequestMovesTheNextSendAsItsTableSays)
         EXPECT_EQ(takeChangedBoxes(boxes), s.boxes) << static_cast<int>(s.sending);
         EXPECT_EQ(nextFrameSend, s.after) << static_cast<int>(s.sending);
     }
+    // A pass that drew nothing is not compared, even if the frame were to
+    // differ: the comparison it saves is the point. The change is still
+    // found by the next pass that draws.
+    paintPattern(screen, 5);
+    nextFrameSend = FrameSend::Unchanged;
+    EXPECT_EQ(takeChangedBoxes(boxes), 0);
+    EXPECT_EQ(nextFrameSend, FrameSend::Changes);
+    EXPECT_GT(takeChangedBoxes(boxes), 0);
 }
 
 TEST(Present, AFrameOrViewThatDoesNotFitTheWindowIsNotPresented)

@@ -93,10 +93,12 @@ export function pageErrors(page) {
 }
 
 // The page, loaded in browser (see engines.mjs) until it offers to start;
-// before is script source run ahead of the page's own.
-export async function openGame(browser, server, { viewport = { width: 1400, height: 1100 }, before = '' } = {}) {
+// before is script source run ahead of the page's own, and file the page's
+// path on the server when it is not the game's.
+export async function openGame(browser, server,
+                               { viewport = { width: 1400, height: 1100 }, before = '', file = '' } = {}) {
   const page = await browser.newPage(viewport);
-  await page.goto(server.pageUrl(`(${collectErrorsSource})(); (${grabFrameSource})(); ${before}`));
+  await page.goto(server.pageUrl(`(${collectErrorsSource})(); (${grabFrameSource})(); ${before}`, file));
   await page.waitForFunction(() => window.zorvo && window.zorvo.state === 'ready', { timeout: 30000 });
   return page;
 }
