@@ -140,7 +140,9 @@ class Run:
             status = read_fields("/proc/%d/task/%d/status" % (self.pid, self.pid))
         except (FileNotFoundError, ProcessLookupError):
             return False
-        if status.get("State", ["Z"])[0] in ("Z", "X"):
+        # An exiting game gives up its memory a moment before it becomes a
+        # zombie; in between, its status has no VmRSS.
+        if status.get("State", ["Z"])[0] in ("Z", "X") or "VmRSS" not in status:
             return False
         now = time.monotonic()
         sleeps = int(status["voluntary_ctxt_switches"][0])

@@ -25,5 +25,34 @@ class SoakTest(unittest.TestCase):
         self.assertGreater(run.actions, 0)
 
 
+class SampleTest(unittest.TestCase):
+    """What Run.sample makes of the game's task as /proc shows it."""
+
+    def test_a_game_ends_once_its_memory_or_its_task_is_gone(self):
+        alive = {"State": ["S", "(sleeping)"], "voluntary_ctxt_switches": ["7"], "VmRSS": ["20480", "kB"]}
+        # Exiting: the memory already given up, the task not yet a zombie.
+        exiting = {"State": ["R", "(running)"], "voluntary_ctxt_switches": ["7"]}
+        rows = [
+            ("sleeping, with its memory", alive, True),
+            ("exiting, its memory given up", exiting, False),
+            ("a zombie", {"State": ["Z", "(zombie)"], "voluntary_ctxt_switches": ["7"]}, False),
+            ("no task at all", None, False),
+        ]
+        for name, status, running in rows:
+            with self.subTest(name):
+                def fields(path, status=status):
+                    if status is None:
+                        raise FileNotFoundError(path)
+                    return status if path.endswith("/status") else {"rchar": ["4096"]}
+
+                game = type("Game", (), {"proc": type("Proc", (), {"pid": 1})()})()
+                real = soak.read_fields
+                soak.read_fields = fields
+                try:
+                    self.assertEqual(soak.Run(game).sample(), running)
+                finally:
+                    soak.read_fields = real
+
+
 if __name__ == "__main__":
     harness.main()
