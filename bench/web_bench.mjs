@@ -4,7 +4,11 @@
 // and writes the figures into docs/performance.md, between the markers of
 // its own section.
 //
-// node bench/web_bench.mjs WEB_DIR OUT.md
+// node bench/web_bench.mjs WEB_DIR OUT.md [--rates-only] [--engine NAME]...
+//
+// --rates-only measures only the passes per second beside the floor, and
+// prints them without writing OUT.md; --engine (again for more) measures
+// them in the engines named only. Both are for trying a change quickly.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,7 +18,12 @@ import {
   ENGINES, launch, openGame, pagePoint, pointAt, serve, sleep, startGame,
 } from '../tests/web/browser.mjs';
 
-const [webDir, outPath] = process.argv.slice(2);
+const [webDir, outPath, ...options] = process.argv.slice(2);
+const ratesOnly = options.includes('--rates-only');
+const engines = options.flatMap((option, k) => (options[k - 1] === '--engine' ? [option] : []));
+for (const engine of engines) {
+  if (!ENGINES.includes(engine)) throw new Error(`--engine ${engine}: not one of ${ENGINES.join(', ')}`);
+}
 const OPENINGS = 10;
 const LOADS = 5;
 const STEADY_PASSES = 300;
@@ -362,14 +371,16 @@ async function measureRates(engine, webDirServer) {
 
 const RATE_KINDS = { 'at rest': 'rest', 'rolling to and fro': 'rolling', 'overlay sliding in and out': 'sliding' };
 
-// The threads that took most of the processor time per frame, as "name
-// 12.3 ms", over every round of a kind.
+// The processor time per frame of all the browser's threads, and of those
+// that took most of it, as "all 45.6 ms: name 12.3 ms, ...", over every
+// round of a kind.
 function busiestThreads(rounds, key, count = 3) {
   const sums = {};
   for (const round of rounds) {
     for (const [thread, ms] of Object.entries(round[key].perFrame)) sums[thread] = (sums[thread] || 0) + ms / rounds.length;
   }
-  return Object.entries(sums).sort((a, b) => b[1] - a[1]).slice(0, count)
+  const all = Object.values(sums).reduce((sum, ms) => sum + ms, 0);
+  return `all ${all.toFixed(1)} ms: ` + Object.entries(sums).sort((a, b) => b[1] - a[1]).slice(0, count)
     .map(([thread, ms]) => `${thread} ${ms.toFixed(1)} ms`).join(', ');
 }
 
@@ -401,7 +412,8 @@ function ratesSection(engines, load) {
     });
     lines.push(`| ${version} | ${perSec(floor)} | ${cells.join(' | ')} | ${yes(met)} |`);
     wheres.push(`- ${version}: the floor, ${busiestThreads(rounds, 'floor')}; the game rolling, ` +
-                `${busiestThreads(rounds, 'rolling')}; at rest, ${busiestThreads(rounds, 'rest')}.`);
+                `${busiestThreads(rounds, 'rolling')}; the overlay sliding, ${busiestThreads(rounds, 'sliding')}; ` +
+                `at rest, ${busiestThreads(rounds, 'rest')}.`);
   }
   lines.push('', 'Where the time goes: the browser\'s processor time per frame (or pass), by the threads that took ' +
              'the most, from `/proc` while the windows ran:', '', ...wheres);
@@ -480,10 +492,15 @@ async function main() {
   const server = await serve(webDir, { '/floor.html': FLOOR_PAGE });
   const load = os.loadavg().map((v) => v.toFixed(1)).join(', ');
   const rates = [];
-  for (const engine of ENGINES) {
+  for (const engine of engines.length ? engines : ENGINES) {
     rates.push(await measureRates(engine, server));
     const lines = ratesSection(rates.slice(-1), load);
     console.log(lines.find((line) => line.startsWith(`| ${rates.at(-1).version} `)));
+  }
+  if (ratesOnly) {
+    console.log(ratesSection(rates, load).join('\n'));
+    await server.close();
+    return;
   }
   const browser = await launch('chromium');
   try {
