@@ -193,12 +193,12 @@ async function measureRestBesideFloor(browser, server) {
     await page.mouse.click(at.x, at.y);
     await sleep(3000);
     const at0 = performance.now();
-    const ms0 = totalMs(threadTimes(browser.pid));
+    const times0 = threadTimes(browser.pid);
     await sleep(RATE_MS);
-    const ms1 = totalMs(threadTimes(browser.pid));
+    const taken = totalMs(timeTaken(times0, threadTimes(browser.pid)));
     const at1 = performance.now();
     await page.close();
-    return (ms1 - ms0) / ((at1 - at0) / 1000);
+    return taken / ((at1 - at0) / 1000);
   };
   for (let r = 0; r < REST_ROUNDS; r++) {
     const rest = await settle('');
@@ -243,9 +243,10 @@ function steadyKind(runs, key) {
 }
 
 // Processor time so far of every thread of the process pid and all its
-// descendants, in ms, by process and thread name (numbers dropped, so that
-// a pool of like threads counts as one). Read from schedstat, in
-// nanoseconds: a page at rest takes less than a clock tick a frame.
+// descendants, in ms, by thread id, with the key it is counted under: its
+// process's and its own name (numbers dropped, so that a pool of like
+// threads counts as one). Read from schedstat, in nanoseconds: a page at
+// rest takes less than a clock tick a frame.
 function threadTimes(pid) {
   const times = {};
   const visit = (id) => {
@@ -261,8 +262,7 @@ function threadTimes(pid) {
       try {
         const thread = fs.readFileSync(`/proc/${id}/task/${task}/comm`, 'utf8').trim().replace(/[-:#_ ]*[0-9]+$/, '');
         const ns = Number(fs.readFileSync(`/proc/${id}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-        const key = `${name}: ${thread}`;
-        times[key] = (times[key] || 0) + ns / 1e6;
+        times[task] = { key: `${name}: ${thread}`, ms: ns / 1e6 };
       } catch {
         // The thread ended meanwhile.
       }
@@ -278,7 +278,18 @@ function threadTimes(pid) {
   return times;
 }
 
-const totalMs = (times) => Object.values(times).reduce((sum, ms) => sum + ms, 0);
+// The processor time taken between two readings of threadTimes, in ms, by
+// key. Thread by thread: one that ended meanwhile, as the last page's
+// renderer may, would otherwise take its whole time off its key's.
+function timeTaken(times0, times1) {
+  const taken = {};
+  for (const [task, { key, ms }] of Object.entries(times1)) {
+    taken[key] = (taken[key] || 0) + ms - (times0[task] ? times0[task].ms : 0);
+  }
+  return taken;
+}
+
+const totalMs = (taken) => Object.values(taken).reduce((sum, ms) => sum + ms, 0);
 
 // Counts what counter (an expression in the page) adds up to per second
 // while action runs for RATE_MS, with the processor time the browser spent
@@ -291,8 +302,8 @@ async function perSecond(browser, page, counter, action = () => sleep(RATE_MS)) 
   const [count1, at1] = await read();
   const times1 = threadTimes(browser.pid);
   const frames = count1 - count0;
-  const perFrame = Object.fromEntries(Object.entries(times1)
-    .map(([key, ms]) => [key, (ms - (times0[key] || 0)) / Math.max(frames, 1)]));
+  const perFrame = Object.fromEntries(Object.entries(timeTaken(times0, times1))
+    .map(([key, ms]) => [key, ms / Math.max(frames, 1)]));
   return { rate: frames * 1000 / (at1 - at0), perFrame };
 }
 
