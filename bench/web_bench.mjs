@@ -4,7 +4,11 @@
 // and writes the figures into docs/performance.md, between the markers of
 // its own section.
 //
-// node bench/web_bench.mjs WEB_DIR OUT.md
+// node bench/web_bench.mjs WEB_DIR OUT.md [--rates-only] [--engine NAME]...
+//
+// --rates-only measures only the passes per second beside the floor, and
+// prints them without writing OUT.md; --engine (again for more) measures
+// them in the engines named only. Both are for trying a change quickly.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,7 +18,12 @@ import {
   ENGINES, launch, openGame, pagePoint, pointAt, serve, sleep, startGame,
 } from '../tests/web/browser.mjs';
 
-const [webDir, outPath] = process.argv.slice(2);
+const [webDir, outPath, ...options] = process.argv.slice(2);
+const ratesOnly = options.includes('--rates-only');
+const engines = options.flatMap((option, k) => (options[k - 1] === '--engine' ? [option] : []));
+for (const engine of engines) {
+  if (!ENGINES.includes(engine)) throw new Error(`--engine ${engine}: not one of ${ENGINES.join(', ')}`);
+}
 const OPENINGS = 10;
 const LOADS = 5;
 const STEADY_PASSES = 300;
@@ -184,12 +193,12 @@ async function measureRestBesideFloor(browser, server) {
     await page.mouse.click(at.x, at.y);
     await sleep(3000);
     const at0 = performance.now();
-    const ms0 = totalMs(threadTimes(browser.pid));
+    const times0 = threadTimes(browser.pid);
     await sleep(RATE_MS);
-    const ms1 = totalMs(threadTimes(browser.pid));
+    const taken = totalMs(timeTaken(times0, threadTimes(browser.pid)));
     const at1 = performance.now();
     await page.close();
-    return (ms1 - ms0) / ((at1 - at0) / 1000);
+    return taken / ((at1 - at0) / 1000);
   };
   for (let r = 0; r < REST_ROUNDS; r++) {
     const rest = await settle('');
@@ -234,9 +243,10 @@ function steadyKind(runs, key) {
 }
 
 // Processor time so far of every thread of the process pid and all its
-// descendants, in ms, by process and thread name (numbers dropped, so that
-// a pool of like threads counts as one). Read from schedstat, in
-// nanoseconds: a page at rest takes less than a clock tick a frame.
+// descendants, in ms, by thread id, with the key it is counted under: its
+// process's and its own name (numbers dropped, so that a pool of like
+// threads counts as one). Read from schedstat, in nanoseconds: a page at
+// rest takes less than a clock tick a frame.
 function threadTimes(pid) {
   const times = {};
   const visit = (id) => {
@@ -252,8 +262,7 @@ function threadTimes(pid) {
       try {
         const thread = fs.readFileSync(`/proc/${id}/task/${task}/comm`, 'utf8').trim().replace(/[-:#_ ]*[0-9]+$/, '');
         const ns = Number(fs.readFileSync(`/proc/${id}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-        const key = `${name}: ${thread}`;
-        times[key] = (times[key] || 0) + ns / 1e6;
+        times[task] = { key: `${name}: ${thread}`, ms: ns / 1e6 };
       } catch {
         // The thread ended meanwhile.
       }
@@ -269,7 +278,18 @@ function threadTimes(pid) {
   return times;
 }
 
-const totalMs = (times) => Object.values(times).reduce((sum, ms) => sum + ms, 0);
+// The processor time taken between two readings of threadTimes, in ms, by
+// key. Thread by thread: one that ended meanwhile, as the last page's
+// renderer may, would otherwise take its whole time off its key's.
+function timeTaken(times0, times1) {
+  const taken = {};
+  for (const [task, { key, ms }] of Object.entries(times1)) {
+    taken[key] = (taken[key] || 0) + ms - (times0[task] ? times0[task].ms : 0);
+  }
+  return taken;
+}
+
+const totalMs = (taken) => Object.values(taken).reduce((sum, ms) => sum + ms, 0);
 
 // Counts what counter (an expression in the page) adds up to per second
 // while action runs for RATE_MS, with the processor time the browser spent
@@ -282,8 +302,8 @@ async function perSecond(browser, page, counter, action = () => sleep(RATE_MS)) 
   const [count1, at1] = await read();
   const times1 = threadTimes(browser.pid);
   const frames = count1 - count0;
-  const perFrame = Object.fromEntries(Object.entries(times1)
-    .map(([key, ms]) => [key, (ms - (times0[key] || 0)) / Math.max(frames, 1)]));
+  const perFrame = Object.fromEntries(Object.entries(timeTaken(times0, times1))
+    .map(([key, ms]) => [key, ms / Math.max(frames, 1)]));
   return { rate: frames * 1000 / (at1 - at0), perFrame };
 }
 
@@ -362,14 +382,16 @@ async function measureRates(engine, webDirServer) {
 
 const RATE_KINDS = { 'at rest': 'rest', 'rolling to and fro': 'rolling', 'overlay sliding in and out': 'sliding' };
 
-// The threads that took most of the processor time per frame, as "name
-// 12.3 ms", over every round of a kind.
+// The processor time per frame of all the browser's threads, and of those
+// that took most of it, as "all 45.6 ms: name 12.3 ms, ...", over every
+// round of a kind.
 function busiestThreads(rounds, key, count = 3) {
   const sums = {};
   for (const round of rounds) {
     for (const [thread, ms] of Object.entries(round[key].perFrame)) sums[thread] = (sums[thread] || 0) + ms / rounds.length;
   }
-  return Object.entries(sums).sort((a, b) => b[1] - a[1]).slice(0, count)
+  const all = Object.values(sums).reduce((sum, ms) => sum + ms, 0);
+  return `all ${all.toFixed(1)} ms: ` + Object.entries(sums).sort((a, b) => b[1] - a[1]).slice(0, count)
     .map(([thread, ms]) => `${thread} ${ms.toFixed(1)} ms`).join(', ');
 }
 
@@ -401,7 +423,8 @@ function ratesSection(engines, load) {
     });
     lines.push(`| ${version} | ${perSec(floor)} | ${cells.join(' | ')} | ${yes(met)} |`);
     wheres.push(`- ${version}: the floor, ${busiestThreads(rounds, 'floor')}; the game rolling, ` +
-                `${busiestThreads(rounds, 'rolling')}; at rest, ${busiestThreads(rounds, 'rest')}.`);
+                `${busiestThreads(rounds, 'rolling')}; the overlay sliding, ${busiestThreads(rounds, 'sliding')}; ` +
+                `at rest, ${busiestThreads(rounds, 'rest')}.`);
   }
   lines.push('', 'Where the time goes: the browser\'s processor time per frame (or pass), by the threads that took ' +
              'the most, from `/proc` while the windows ran:', '', ...wheres);
@@ -480,10 +503,15 @@ async function main() {
   const server = await serve(webDir, { '/floor.html': FLOOR_PAGE });
   const load = os.loadavg().map((v) => v.toFixed(1)).join(', ');
   const rates = [];
-  for (const engine of ENGINES) {
+  for (const engine of engines.length ? engines : ENGINES) {
     rates.push(await measureRates(engine, server));
     const lines = ratesSection(rates.slice(-1), load);
     console.log(lines.find((line) => line.startsWith(`| ${rates.at(-1).version} `)));
+  }
+  if (ratesOnly) {
+    console.log(ratesSection(rates, load).join('\n'));
+    await server.close();
+    return;
   }
   const browser = await launch('chromium');
   try {

@@ -61,6 +61,16 @@ EM_JS(void, installPageHooks, (), {
     };
 });
 
+// The canvas's 2D context, made before SDL asks for it (a canvas's first
+// request makes its one context), as one the page reads back often: browsers
+// keep such a canvas in memory, not on the graphics card. The game only puts
+// pixels onto it, which a card does not speed up; and where there is no card,
+// WebKit drew a card's canvas through GL in software all the same, at about
+// one and a half times the processor time for each frame the canvas changed in.
+EM_JS(void, makeCanvasContext, (), {
+    Module['canvas'].getContext('2d', { willReadFrequently: true });
+});
+
 // Whether the canvas lost what it showed since the last call.
 EM_JS(int, takeCanvasBlank, (), {
     var blank = Module['canvasBlank'];
@@ -152,6 +162,7 @@ bool openDisplay()
 {
     // The canvas's surface sets the display format; the frame the game draws
     // into is one of the program's own in that format, as on the desktop.
+    makeCanvasContext();
     SDL_Surface *canvas = SDL_SetVideoMode(frameWidth, frameHeight, 0, 0);
     if (canvas)
         screen = newSurface(frameWidth, frameHeight, canvas->format->BitsPerPixel, layoutOf(canvas->format));
