@@ -39,7 +39,7 @@ const FLOOR_SHARE = 0.95; // of the floor's frames per second, the least the gam
 const FLOOR_PAGE = fileURLToPath(new URL('web_floor.html', import.meta.url));
 const TURN_MS = 1000;     // how long each roll key is held in turn
 // A pass that changes nothing beside an animation frame of the runtime floor:
-// the same page, runtime and data (build-web/floor/, made with the game),
+// the same page, runtime and data (build-web/floor/, made by scripts/bench-web),
 // whose pass only returns. Game and floor take turns, in Chromium, whose
 // trace gives each frame's processor time.
 const REST_ROUNDS = 3;
@@ -215,7 +215,7 @@ function restSection(rounds) {
     '### A pass that changes nothing, beside the runtime floor',
     '',
     'The game at rest on level 1, the pointer still over the frame, beside the runtime floor: the same page, ' +
-    `runtime and data (\`${RUNTIME_FLOOR}\`, built with the game) whose pass only returns. They take turns, ` +
+    `runtime and data (\`${RUNTIME_FLOOR}\`, built beside the game) whose pass only returns. They take turns, ` +
     `${rounds.length} rounds of ${RATE_MS / 1000} s windows each, and each round's game figure is set against ` +
     "that round's floor. Each figure is the processor time the whole browser took per second, from " +
     '`/proc` in nanoseconds; both run 60 animation frames a second. Chromium\'s trace of the page, above, ' +
