@@ -40,10 +40,10 @@ const FLOOR_PAGE = fileURLToPath(new URL('web_floor.html', import.meta.url));
 const TURN_MS = 1000;     // how long each roll key is held in turn
 // A pass that changes nothing beside an animation frame of the runtime floor:
 // the same page, runtime and data (build-web/floor/, made by scripts/bench-web),
-// whose pass only returns. Game and floor take turns, in Chromium, whose
-// trace gives each frame's processor time.
+// whose pass only returns. Game and floor take turns, in Chromium, each
+// measured by the whole browser's processor time (measureRestBesideFloor).
 const REST_ROUNDS = 3;
-const REST_MOST = 1.3;    // times the floor's frame, the most a pass at rest may cost
+const REST_MOST = 1.3;    // times the floor's, the most the game at rest may cost
 const RUNTIME_FLOOR = 'floor/index.html';
 const BEGIN = '<!-- browser build: written by scripts/bench-web -->';
 const END = '<!-- end of the browser build -->';

@@ -4,7 +4,9 @@ no crash, hang, non-zero exit, growing memory or bad screenshot."""
 
 import os
 import sys
+import types
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -45,13 +47,9 @@ class SampleTest(unittest.TestCase):
                         raise FileNotFoundError(path)
                     return status if path.endswith("/status") else {"rchar": ["4096"]}
 
-                game = type("Game", (), {"proc": type("Proc", (), {"pid": 1})()})()
-                real = soak.read_fields
-                soak.read_fields = fields
-                try:
+                game = types.SimpleNamespace(proc=types.SimpleNamespace(pid=1))
+                with mock.patch.object(soak, "read_fields", fields):
                     self.assertEqual(soak.Run(game).sample(), running)
-                finally:
-                    soak.read_fields = real
 
 
 if __name__ == "__main__":
