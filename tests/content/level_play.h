@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,8 @@
 
 namespace levelplay
 {
+
+struct Goal;
 
 constexpr double topSpeed = 3;      // world units per 1/60 s, the limit of a held roll
 constexpr double skyTop = -40;      // world units, higher than any jump reaches
@@ -120,6 +123,31 @@ void step();
 // images read as the game reads them; returns the levels entered, in order.
 std::vector<int32_t> replay(const std::vector<Window> &tape);
 
+// The routes: routes.cpp.
+
+// A tape written as runs of held inputs, as a person would say what they
+// pressed: "R 24, R+J 8, . 16, L 40", R and L the rolls, J the jump, "."
+// nothing held, the figures passes at 60 fps. False, with the reason, when
+// the text is not such a tape.
+bool parseTape(const std::string &text, std::vector<Window> &tape, std::string &error);
+std::string describeTape(const std::vector<Window> &tape);
+
+// The route a level's map designs for a person: its notes "; way on: TAPE"
+// (to the next screen, or into the hollow on the last) and "; way back: TAPE"
+// (to the screen before). Empty when the note is missing.
+struct DesignedRoutes
+{
+    std::vector<Window> wayOn;
+    std::vector<Window> wayBack;
+    std::string error; // why a note could not be read
+};
+DesignedRoutes designedRoutes(int32_t level);
+
+// Plays a tape from the current state with the copied walls until the goal
+// is reached, and stops there; true if it was. A tape that enters a level
+// other than the start's and the goal's has failed.
+bool tapeReaches(const std::vector<Window> &tape, const Goal &goal);
+
 // The audit: text_audit.cpp.
 
 // Whether the body at (x, y), as drawn, reaches a line of the level's story;
@@ -163,6 +191,9 @@ struct Goal
 };
 
 Goal crossingTo(int32_t from, int32_t target);
+
+// Whether the state of play now has reached the goal.
+bool reached(const Goal &goal);
 
 // States closer than a cell's sizes count as one: x and y in world units,
 // vx and vy in world units per 1/60 s.

@@ -74,36 +74,6 @@ struct Journey
     int steps = 0;
 };
 
-// A tape as runs of held inputs, e.g. "R 24, R+J 8, . 16, L 40": R and L
-// the rolls, J the jump, "." nothing held; the figures are passes.
-std::string describeTape(const std::vector<Window> &tape)
-{
-    std::string text;
-    std::string last;
-    int run = 0;
-    auto flush = [&]() {
-        if (run > 0)
-            text += (text.empty() ? "" : ", ") + last + " " + std::to_string(run);
-    };
-    for (const Window &w : tape)
-    {
-        std::string name = w.hold.roll == Roll::Left ? "L" : w.hold.roll == Roll::Right ? "R" : "";
-        if (w.hold.jump)
-            name += name.empty() ? "J" : "+J";
-        if (name.empty())
-            name = ".";
-        if (name != last)
-        {
-            flush();
-            last = name;
-            run = 0;
-        }
-        run += w.steps;
-    }
-    flush();
-    return text;
-}
-
 void searchLeg(Journey &journey, const Goal &goal, const SearchSettings &settings)
 {
     PlayState from = captureState();
@@ -155,7 +125,7 @@ TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
         {1, 160, 80, true},         // 29 pixels under the line of controls
         {1, 160, 80.5f, false},     // 30 pixels under it
         {1, 300, 60, false},        // right of it
-        {4, 140, 95, true},         // under the end of "It hurts less, mostly."
+        {4, 140, 95, true},         // under the end of "I grow sure of myself."
         {4, 150, 95, false},        // beyond it: 34 pixels off its corner
         {13, 60, 40, true},         // on "Here, I settle."
         {13, 60, 54, true},         // over the closing's first row

@@ -23,12 +23,6 @@ constexpr double longestStep = 3.125; // world units per 1/60 s: top speed plus 
 const Hold everyHold[] = {{Roll::Right, false}, {Roll::Right, true}, {Roll::None, false},
                           {Roll::None, true},   {Roll::Left, false}, {Roll::Left, true}};
 
-bool reached(const Goal &goal)
-{
-    return levelGeometry.level == goal.level && (goal.rightward ? playerBody.x >= goal.x : playerBody.x <= goal.x) &&
-           playerBody.y >= goal.y;
-}
-
 // How far the body still has to travel sideways to reach a goal, over the
 // open space of its level: the least sideways travel along any way through
 // places the body fits, with falls and climbs free. No step carries the body
@@ -151,6 +145,12 @@ uint64_t cellKey(const PlayState &s, const Cells &cells)
 }
 
 } // namespace
+
+bool reached(const Goal &goal)
+{
+    return levelGeometry.level == goal.level && (goal.rightward ? playerBody.x >= goal.x : playerBody.x <= goal.x) &&
+           playerBody.y >= goal.y;
+}
 
 Goal crossingTo(int32_t from, int32_t target)
 {
