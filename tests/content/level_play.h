@@ -259,7 +259,9 @@ Reach floodFrom(const PlayState &start, int windowSteps);
 
 // Ways into a level from its left edge, as a crossing left the body: at rest
 // on the entry floor, and moving right at top speed at every third step of a
-// jump from that floor, rising and falling, besides the state given.
+// jump from that floor, rising and falling, besides the state given. Where
+// the way in has no floor to run along (the body settles away from the
+// edge), only the state given and the rest.
 std::vector<PlayState> entriesLike(const PlayState &arrived);
 
 // Holds one set of inputs from a state for a number of steps; returns the

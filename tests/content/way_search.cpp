@@ -333,6 +333,12 @@ std::vector<PlayState> entriesLike(const PlayState &arrived)
         return entries;
     rest = captureState();
     entries.push_back(rest);
+    // Where the way in drops the body off its floor (through a hole, say),
+    // it rolls or falls sideways as it settles; no body can run into the
+    // place it lands on from the edge, so there are no running entries.
+    constexpr double settledInPlace = 1; // world units
+    if (std::fabs(rest.body.x - enterFromLeft) > settledInPlace)
+        return entries;
 
     holdInputs({Roll::None, true});
     advance();
