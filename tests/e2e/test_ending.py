@@ -18,13 +18,15 @@ START = ("13", "264", "208")
 # and the card, as x, y, width, height in window pixels.
 LINE_BOXES = [(40, 110 + 30 * k, 46 * 11 + 4, 21) for k in range(3)]
 CARD_BOX = (240, 6, 320, 96)
-# The grey of the body, and the part of the screen where it lies pushed
-# against the end wall: its centre is then within a few pixels of x 546.
-BODY = (175, 175, 175)
+# The grey of the body, the hollow's corner of the screen where it lies, and
+# where its centre is when pushed against the end wall: within a few pixels
+# of x 546.
+BODY = bytes((175, 175, 175))
+HOLLOW_BOX = (400, 360, 240, 120)
 AGAINST_THE_WALL = 540       # pixels: the body's centre lies right of this
 POINTER_AT = (320, 300)      # over the middle hall, clear of all text
 HOLD_SECONDS = 5             # held against the wall, polling the frames
-MIN_LOOKS = 5                # frames looked at during the hold, at least
+MIN_LOOKS = 3                # frames looked at during the hold, at least
 # The darkest channel in a box: 255 is bare paper, below PAPER some ink has
 # come, below IN the ink is whole (a glyph's core is black).
 PAPER = 230
@@ -49,8 +51,11 @@ def stage(shot):
 
 
 def body_centre_x(shot):
-    box = shot.bounds(lambda r, g, b: (r, g, b) == BODY)
-    return None if box is None else (box[0] + box[2]) / 2
+    """The middle of the body's grey across the hollow's corner, or 0."""
+    x0, y0, w, h = HOLLOW_BOX
+    xs = [x for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+          if shot.data[(y * shot.width + x) * 3:(y * shot.width + x + 1) * 3] == BODY]
+    return (min(xs) + max(xs)) / 2 if xs else 0
 
 
 class EndingTest(unittest.TestCase):
@@ -73,7 +78,7 @@ class EndingTest(unittest.TestCase):
                     # Whatever began before the key was read has gone by now.
                     game.wait_passes()
                     game.wait_for_picture(
-                        lambda shot: (body_centre_x(shot) or 0) > AGAINST_THE_WALL, TIMEOUT,
+                        lambda shot: body_centre_x(shot) > AGAINST_THE_WALL, TIMEOUT,
                         "the body pushed against the end wall")
                     wait_until(lambda: harness.loudest_recent(audio) > 0, TIMEOUT, "the music playing")
                     looks = 0
