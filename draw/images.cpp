@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "draw/blit.h"
+#include "draw/font.h"
 #include "draw/pixels.h"
 #include "draw/platform_services.h"
 #include "draw/shared_records.h"
@@ -17,8 +18,6 @@ OverlayAssets overlayAssets;
 namespace
 {
 
-constexpr int fontCellWidth = 15;    // pixels
-constexpr int fontCellHeight = 21;   // pixels
 constexpr int buttonCellSize = 21;   // pixels
 constexpr int pointerCellSize = 96;  // pixels
 constexpr Uint8 keyRed = 0;

@@ -13,10 +13,8 @@
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
 #include "overlay/widgets.h"
+#include "world/credits.h"
 
-// Packagers put the game's own address here. The font has printable ASCII
-// only, and from x 20 at most 54 characters end inside the bar.
-const char *const creditLine = "Zorvo  -  https://zorvo.example.org";
 const char *const mutedNote = "  -  Music off";
 
 namespace

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <ctime>
 
-// The maker's line on the bottom bar; packagers change it here.
-extern const char *const creditLine;
 // Follows the credit line while the music is off.
 extern const char *const mutedNote;
 
 // The three buttons, and what a click on each does.
 void drawOverlayMenu();
-// Both bars with the date, the 12-hour clock and the credit line.
+// Both bars with the date, the 12-hour clock and the credit line
+// (world/credits.h).
 void drawOverlayBars();
 
 // Everything the overlay's picture is made from at the start of a pass,

@@ -14,6 +14,7 @@
 #include "shell/platform.h"
 #include "shell/frame_changes.h"
 #include "shell/frame_inputs.h"
+#include "world/credits.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
@@ -198,7 +199,7 @@ int gameMain(int argc, char **argv)
     SDL_ShowCursor(SDL_DISABLE);
     if (!openDisplay())
         return 1;
-    SDL_WM_SetCaption("Zorvo", nullptr);
+    SDL_WM_SetCaption(gameName, nullptr);
 
     startGame();
     loadOverlayAssets();

@@ -14,8 +14,8 @@ namespace
 
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
 constexpr int muteKey = keyM;
-// The track leaves slowly, as the body came to rest, and is back at once
-// when the player moves on.
+// The track leaves slowly once the ending has begun, under its lines, and is
+// back at once when the player moves on.
 constexpr double fadeOutMs = 4000; // milliseconds from full volume to silence
 constexpr double fadeInMs = 1000;  // milliseconds from silence to full volume
 
@@ -55,7 +55,7 @@ void updateMusic(int32_t ms)
 {
     if (isJustPressed(inputState.keys[muteKey]))
         musicState.muted = !musicState.muted;
-    volume = musicVolumeAfter(volume, ending.shown, ms);
+    volume = musicVolumeAfter(volume, endingBegun(), ms);
     // Muting is at once and keeps the fade going underneath, so unmuting
     // finds the track where the closing has taken it.
     // SDL_mixer takes the audio lock for every change: tell it only of whole

@@ -1,5 +1,5 @@
 // The background track: opened and started once, looped for the whole run,
-// and let fall silent while the story's closing shows.
+// and let fall silent once the story's closing has begun.
 #ifndef SHELL_MUSIC_H
 #define SHELL_MUSIC_H
 
@@ -12,8 +12,8 @@ constexpr int musicVolume = 100; // of SDL_mixer's 128
 void startMusic();
 
 // Once per pass, ms after the last: M mutes or restores the track at once;
-// the volume moves toward silence while the closing shows and back to
-// musicVolume once it has gone.
+// the volume moves toward silence while the ending goes on and back to
+// musicVolume once the player has taken it away.
 void updateMusic(int32_t ms);
 
 // The volume ms after one of volume, fading out or back in.

@@ -57,6 +57,18 @@ bool anyDown(const int (&keys)[K], const int (&buttons)[B], PadDirection directi
 
 } // namespace
 
+SteeringInputs steeringInputs()
+{
+    return {anyDown(rollLeftKeys, rollLeftButtons, PadLeft), anyDown(rollRightKeys, rollRightButtons, PadRight),
+            anyDown(jumpKeys, jumpButtons)};
+}
+
+bool anySteeringDown()
+{
+    SteeringInputs held = steeringInputs();
+    return held.rollLeft || held.rollRight || held.jump;
+}
+
 float frameScale(int32_t fps)
 {
     // 60 / 0 is an infinite scale; clamping it gives the upper bound.
@@ -109,8 +121,9 @@ void updatePlayer()
     float x0 = p.x;
     float y0 = p.y;
 
-    bool rollLeft = anyDown(rollLeftKeys, rollLeftButtons, PadLeft);
-    bool rollRight = anyDown(rollRightKeys, rollRightButtons, PadRight);
+    SteeringInputs held = steeringInputs();
+    bool rollLeft = held.rollLeft;
+    bool rollRight = held.rollRight;
     if (rollLeft)
         p.vx = static_cast<float>(p.vx - rollAcceleration * s);
     if (rollRight)
@@ -124,7 +137,7 @@ void updatePlayer()
     resolveCollisions(bodyRadius);
 
     // Only a push upward counts as standing on something.
-    bool jumpPending = predictedY > p.y && anyDown(jumpKeys, jumpButtons);
+    bool jumpPending = predictedY > p.y && held.jump;
 
     if (p.x < leftBound)
         p.x = static_cast<float>(leftBound);

@@ -34,6 +34,18 @@ struct LevelPlace
 };
 LevelPlace placeAfterExits(int32_t level, float x);
 
+// The roll and jump inputs down in this pass, each from its keys, pad
+// buttons and, for a roll, the pad's direction: all that updatePlayer reads.
+struct SteeringInputs
+{
+    bool rollLeft;
+    bool rollRight;
+    bool jump; // down, whether or not the body stands to take it
+};
+SteeringInputs steeringInputs();
+// Any roll or jump input down: the player is steering the body.
+bool anySteeringDown();
+
 // One step: inputs, gravity, move, collisions, bounds, damping, jump, exits.
 void updatePlayer();
 

@@ -1,10 +1,11 @@
-// Drawing the game world: background, story, player and walls.
+// Drawing the game world: background, story, the closing, player and walls.
 #ifndef WORLD_SCENE_H
 #define WORLD_SCENE_H
 
 #include <cstdint>
 
 #include "draw/polygon.h"
+#include "world/ending.h"
 
 // Repaints the whole of screen from levelGeometry and playerBody.
 void drawScene();
@@ -15,7 +16,7 @@ struct SceneLook
 {
     int32_t level;
     int32_t hintShown;
-    int32_t closingShown;
+    ClosingLook closing; // the ink of each closing line and of the card
     PolygonPoint outer[polygonPointCapacity]; // the body's corners as drawn; unused ones 0
     PolygonPoint inner[polygonPointCapacity];
 };

@@ -7,6 +7,9 @@
 #include "world/level_map.h"
 #include "world/narrative.h"
 
+static_assert(narrativeMaxLines + 1 + closingMaxLines + cardLineCount <= screenMaxLines,
+              "the fullest screen's lines do not fit");
+
 namespace
 {
 
@@ -25,7 +28,14 @@ int screenLines(const char *lines[screenMaxLines])
 
     if (controlsHintShown() && count < screenMaxLines)
         lines[count++] = controlsHintText;
-    if (ending.shown)
-        count = addLines(lines, count, closingLines);
+    // A line is read out as soon as it starts to show.
+    ClosingLook closing = closingLook();
+    for (int k = 0; k < closingMaxLines && closingLines[k] && count < screenMaxLines; k++)
+    {
+        if (closing.lineInk[k] > 0)
+            lines[count++] = closingLines[k];
+    }
+    if (closing.cardInk > 0)
+        count = addLines(lines, count, cardLines);
     return count;
 }

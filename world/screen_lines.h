@@ -3,8 +3,8 @@
 #ifndef WORLD_SCREEN_LINES_H
 #define WORLD_SCREEN_LINES_H
 
-// Room for a level's story, the controls line and the closing's rows; a
-// test checks that the fullest screen fits.
+// Room for a level's story, the controls line, the closing's rows and the
+// card's; a test checks that the fullest screen fits.
 constexpr int screenMaxLines = 12;
 
 // Fills lines with the lines that drawScene writes on the current screen,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "content/level_play.h"
 #include "tools/levels/level_text.h"
+#include "world/narrative.h"
+#include "world/scene.h"
 
 namespace
 {
@@ -282,6 +285,42 @@ TEST(TheEnd, IsAWallFromTheTopOfTheScreenToTheBottom)
         EXPECT_FALSE(map[static_cast<size_t>(row) * levelTextColumns + endWallColumn - 1] && row < 20)
             << "map line " << row + 1 << ": the wall should rise alone to the top";
     }
+}
+
+// The ending writes in the last screen's upper room: open from wall to wall
+// down to a roof across all of it, so nothing of the level hides the
+// closing or its card, and the card stands clear of the screen's story.
+TEST(TheEnd, TheUpperRoomIsOpenOverARoofAndTheCardClearsTheStory)
+{
+    ASSERT_TRUE(enterSourceTree());
+    showLevel(endingLevel);
+    ASSERT_GT(levelGeometry.count, 0);
+
+    std::vector<bool> roofed(upperRoomRight - upperRoomLeft, false);
+    for (int i = 0; i < levelGeometry.count; i++)
+    {
+        const LevelRect &r = *levelGeometry.rects[i];
+        int left = worldToScreen(r.x), top = worldToScreen(r.y);
+        int right = left + worldToScreen(r.w), bottom = top + worldToScreen(r.h);
+        EXPECT_FALSE(left < upperRoomRight && right > upperRoomLeft && top < upperRoomBottom && bottom > 0)
+            << "a wall at " << r.x << ", " << r.y << " size " << r.w << " x " << r.h << " in the upper room";
+        if (top == upperRoomBottom)
+        {
+            for (int x = std::max(left, upperRoomLeft); x < std::min(right, upperRoomRight); x++)
+                roofed[x - upperRoomLeft] = true;
+        }
+    }
+    EXPECT_EQ(std::count(roofed.begin(), roofed.end(), false), 0) << "the roof under the upper room has a gap";
+
+    const char *const *story = narrativeLines(endingLevel);
+    int lines = 0;
+    for (; story[lines]; lines++)
+    {
+        int right = 40 + 11 * static_cast<int>(strlen(story[lines])) + 4;
+        int top = 50 + 30 * lines;
+        EXPECT_FALSE(right > cardLeft && top < cardTop + cardHeight && top + 21 > cardTop) << story[lines];
+    }
+    EXPECT_LE(50 + 30 * (lines - 1) + 21, closingY) << "the closing's rows start inside the story";
 }
 
 // The last stretch is a hollow: a body that comes over its rim, slowly or at

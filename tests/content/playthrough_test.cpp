@@ -129,8 +129,12 @@ TEST(Audit, SeesTheBodyOverTheStoryAndInTheLastWall)
         {4, 150, 95, false},        // beyond it: 34 pixels off its corner
         {13, 60, 40, true},         // on "Here, I settle."
         {13, 60, 54, true},         // over the closing's first row
-        {13, 60, 125, true},        // 29 pixels under its last row
-        {13, 60, 126, false},       // 31 pixels under it
+        {13, 283, 90, true},        // 20 pixels past a row as long as a row may be
+        {13, 288, 90, false},       // 30 pixels past it
+        {13, 60, 110, true},        // 29 pixels under its last row
+        {13, 60, 110.5f, false},    // 30 pixels under it
+        {13, 290, 30, true},        // 20 pixels right of the card
+        {13, 296, 30, false},       // 32 pixels right of it
         {0, 60, 40, false},         // no level, no story
     };
     for (const auto &b : bodies)

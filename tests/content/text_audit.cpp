@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "world/controls_hint.h"
 #include "world/narrative.h"
@@ -19,7 +20,9 @@ namespace
 // radius 30 pixels around twice its centre, never reaches a line of the
 // level's narrative, each line taken as the box from its x to x + 11 per
 // character and 21 pixels high; on the first screen the line of controls
-// counts as well, and on the last the closing, as if it always showed.
+// counts as well, and on the last the closing and its card, as if they
+// always showed. The closing counts as all the rows it may fill, each as
+// long as a line may be, so that rewording it keeps the audit's word.
 
 constexpr int lineLeft = 40;     // pixels
 constexpr int lineTop = 50;      // pixels, the first line
@@ -47,8 +50,10 @@ std::vector<TextBox> textBoxesOf(int32_t level)
         add(hintTop, controlsHintText);
     if (level == endingLevel)
     {
-        for (int k = 0; closingLines[k]; k++)
-            add(closingY + closingLineStep * k, closingLines[k]);
+        const std::string longest(closingMaxLength, 'x');
+        for (int k = 0; k < closingMaxLines; k++)
+            add(closingY + closingLineStep * k, longest.c_str());
+        boxes.push_back({cardLeft, cardTop, cardLeft + cardWidth, cardTop + cardHeight});
     }
     return boxes;
 }

@@ -14,6 +14,7 @@
 #include "overlay/screenshot.h"
 #include "overlay_fixture.h"
 #include "shell/input_state.h"
+#include "world/credits.h"
 
 namespace
 {

@@ -74,7 +74,6 @@ TEST(FrameInputs, EveryChangeToTheWorldsFrameIsDrawn)
         {"the body turned", [] { playerBody.angle += 0.1f; }},
         {"the body's sides", [] { playerBody.sides = 3; }},
         {"the controls line dismissed", [] { controlsHint.playerHasMoved = true; }},
-        {"the closing shown", [] { ending.shown = true; }},
         {"the pointer moved", [] { inputState.mouseX++; }},
         {"a key pressed", [] { inputState.keys[keyRight] = JustPressed; }},
         {"a key held after its press", [] { inputState.keys[keyRight] = Held; }},
@@ -130,6 +129,45 @@ TEST(FrameInputs, TheSaveWordGoingIsDrawnAndTheClockWithinASecondIsNot)
     EXPECT_TRUE(frameAlreadyShown(overlayFrameInputs(aSecond, aTick + 900)));
     // Past the 3 s the credit line comes back, with no input at all.
     EXPECT_FALSE(frameAlreadyShown(overlayFrameInputs(aSecond, aTick + 3000)));
+}
+
+// The closing's frame follows its stage and fade alone: the count of the
+// wait before it, and of the reading pause between two lines, draws nothing.
+TEST(FrameInputs, EveryStepOfTheClosingIsDrawnAndTheWaitsAreHeld)
+{
+    startAtRest();
+    levelGeometry.level = endingLevel;
+    int lines = 0;
+    while (closingLines[lines])
+        lines++;
+    const int32_t next = closingArrival(closingLines, 1) * 1000; // the second line, or the card
+    const int32_t card = closingArrival(closingLines, lines) * 1000;
+    const int32_t end = closingEnd(closingLines) * 1000;
+    const struct
+    {
+        const char *moment;
+        int32_t rest; // thousandths of 1/60 s
+        bool drawn;
+    } moments[] = {
+        {"the rest begun", 0, true},
+        {"the wait going on", 60000, false},
+        {"the wait at its end", 90000, false},
+        {"the first line's first ink", 90500, true},
+        {"a step of its fade", 91500, true},
+        {"its fade going on", 120000, true},
+        {"in", next - 2000, true},
+        {"read", next - 1000, false},
+        {"what follows arriving", next + 1000, true},
+        {"the card arriving", card + 1000, true},
+        {"the card a step on", card + 2000, true},
+        {"the card in", end, true},
+        {"the count held at the end", end, false},
+    };
+    for (const auto &m : moments)
+    {
+        ending.restThousandths = m.rest;
+        EXPECT_EQ(!frameAlreadyShown(sceneFrameInputs()), m.drawn) << m.moment;
+    }
 }
 
 TEST(FrameInputs, MotionTooSmallToMoveAPixelIsHeld)

@@ -1,6 +1,6 @@
 // Prints the game's own text as JSON, for the browser test to hold the
 // page's reading of the screens against: every level's story lines, the
-// controls line and the closing.
+// controls line, the closing and the card after it.
 #include <cstdio>
 
 #include "world/controls_hint.h"
@@ -48,6 +48,8 @@ int main()
     printString(controlsHintText);
     printf(",\"closing\":");
     printLines(closingLines);
+    printf(",\"card\":");
+    printLines(cardLines);
     printf("}\n");
     return 0;
 }

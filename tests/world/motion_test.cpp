@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/game_main.h"
@@ -172,6 +173,40 @@ TEST_F(Motion, EveryRollInputCountsAndOppositeInputsCancel)
         updatePlayer();
         EXPECT_EQ(playerBody.vx, c.vx) << c.name;
     }
+}
+
+// anySteeringDown is true for exactly the inputs that move the body: every
+// key, pad button and pad direction alone, held on a floor.
+TEST_F(Motion, SteeringIsExactlyWhatMovesTheBody)
+{
+    struct Input
+    {
+        PressState *state;
+        std::string name;
+    };
+    std::vector<Input> inputs;
+    for (int key = 0; key < keyCount; key++)
+        inputs.push_back({&inputState.keys[key], "key " + std::to_string(key)});
+    for (int button = 0; button < joystickButtonCount; button++)
+        inputs.push_back({&inputState.joystickButtons[button], "pad button " + std::to_string(button)});
+    for (int d = 0; d < padDirectionCount; d++)
+        inputs.push_back({&inputState.padDirections[d], "pad direction " + std::to_string(d)});
+
+    int steering = 0;
+    for (const Input &input : inputs)
+    {
+        setWalls({floorUnderStart});
+        place(1, 160, 120);
+        *input.state = JustPressed;
+        bool down = anySteeringDown();
+        updatePlayer();
+        EXPECT_EQ(playerBody.vx != 0 || playerBody.vy < 0, down) << input.name;
+        steering += down;
+    }
+    // Left, A, Right, D, Space; pad buttons 0, 2, 6, 12 to 15; pad left and right.
+    EXPECT_EQ(steering, 5 + 7 + 2);
+    inputState = InputState{};
+    EXPECT_FALSE(anySteeringDown());
 }
 
 TEST_F(Motion, HeldRollApproachesThreeUnitsPerSixtieth)

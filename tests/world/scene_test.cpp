@@ -40,6 +40,7 @@ struct SceneScreen : ::testing::Test
         levelGeometry.level = 0;
         playerBody = PlayerBody{160, 120, 0, 0, 0, 4};
         controlsHint = ControlsHint{};
+        ending = Ending{};
     }
     void SetUp() override { useScreen(32, telltaleGlyph); }
     void TearDown() override
@@ -335,23 +336,76 @@ TEST_F(SceneScreen, CountZeroIgnoresWhateverLiesInTheSlots)
     levelGeometry.count = 1; // let TearDown free it
 }
 
-// The closing is written only while it shows, row by row below the story,
-// glyph for glyph; nothing else of the frame changes with it.
-TEST_F(SceneScreen, TheClosingAddsItsRowsBelowTheStoryAndNothingElse)
+namespace
 {
-    levelGeometry.level = endingLevel;
-    playerBody = PlayerBody{256, 210, 0, 0, 0, 20}; // at rest in the hollow
-    addWall(0, 225, 320, 15);
 
-    ending = Ending{};
+// The last screen with the body at rest in its hollow and a floor under it,
+// the closing `rest` thousandths of 1/60 s on.
+void endingAt(int32_t rest)
+{
+    clearLevel();
+    levelGeometry.level = endingLevel;
+    playerBody = PlayerBody{256, 210, 0, 0, 0, 20};
+    addWall(0, 225, 320, 15);
+    ending = Ending{rest};
+}
+
+std::string rawPixels(SDL_Surface *s)
+{
+    std::string bytes;
+    for (int y = 0; y < s->h; y++)
+        bytes.append(static_cast<const char *>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * s->format->BytesPerPixel);
+    return bytes;
+}
+
+int closingCount()
+{
+    int count = 0;
+    while (closingLines[count])
+        count++;
+    return count;
+}
+
+} // namespace
+
+// Up to the pass in which the ending begins, every screen draws what it drew
+// before there was an ending at all, byte for byte, at every depth.
+TEST_F(SceneScreen, NothingOfTheClosingShowsBeforeItsFirstInk)
+{
+    for (int depth : {32, 24, 16, 8})
+    {
+        TearDown();
+        useScreen(depth, inkGlyph);
+        endingAt(0);
+        drawScene();
+        std::string none = rawPixels(screen);
+        for (int32_t rest : {1000, 89999, 90000, 90176})
+        {
+            endingAt(rest);
+            drawScene();
+            EXPECT_TRUE(rawPixels(screen) == none) << depth << " bits, " << rest;
+        }
+        // A glyph's faintest steps fall below what 16, 24 and 8 bits keep.
+        endingAt(100000);
+        drawScene();
+        EXPECT_FALSE(rawPixels(screen) == none) << depth << " bits: the first line on its way";
+    }
+}
+
+// In full, the closing's rows are written glyph for glyph below the story
+// and the card stands framed at its place, its name twice the size; nothing
+// else of the frame changes with them.
+TEST_F(SceneScreen, TheClosingAndTheCardDrawOnlyInTheirPlaces)
+{
+    endingAt(0);
     drawScene();
     std::string without = labelled(screen);
-    ending.shown = true;
+    endingAt(closingEnd(closingLines) * 1000);
     drawScene();
     std::string with = labelled(screen);
 
-    int rows = 0;
-    for (int k = 0; closingLines[k]; k++, rows++)
+    const int rows = closingCount();
+    for (int k = 0; k < rows; k++)
     {
         const std::string line = closingLines[k];
         int top = closingY + closingLineStep * k;
@@ -363,14 +417,83 @@ TEST_F(SceneScreen, TheClosingAddsItsRowsBelowTheStoryAndNothingElse)
             ASSERT_EQ(rgbAt(screen, x, top + 10), want) << "row " << k << ", character " << i;
         }
     }
-    ASSERT_GT(rows, 0);
+
+    // The frame, 2 pixels, and the white inside it.
+    EXPECT_TRUE(isBlack(cardLeft, cardTop));
+    EXPECT_TRUE(isBlack(cardLeft + 1, cardTop + cardHeight / 2));
+    EXPECT_TRUE(isBlack(cardLeft + cardWidth - 1, cardTop + cardHeight - 1));
+    EXPECT_TRUE(isBlack(cardLeft + cardWidth / 2, cardTop + cardHeight - 2));
+    EXPECT_TRUE(isWhite(cardLeft + 2, cardTop + 2));
+    EXPECT_TRUE(isWhite(cardLeft - 1, cardTop));
+    EXPECT_TRUE(isWhite(cardLeft + cardWidth, cardTop));
+    // "Zorvo" centred on the card at twice the size: each pixel of the
+    // sheet a 2 x 2 block, 22 pixels from one glyph to the next.
+    ASSERT_STREQ(cardLines[0], "Zorvo");
+    const int titleLeft = cardLeft + cardWidth / 2 - 11 * 5;
+    const int titleTop = cardTop + 4;
+    for (int i = 0; i < 5; i++)
+    {
+        Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(cardLines[0][i])), 3, 7) & 0xffffff;
+        for (int d : {0, 1})
+            ASSERT_EQ(rgbAt(screen, titleLeft + 22 * i + 6 + d, titleTop + 14 + d), want) << "character " << i;
+    }
+    // The credit and the way out, centred at their usual size.
+    for (int k = 1; k < cardLineCount; k++)
+    {
+        const std::string line = cardLines[k];
+        int left = cardLeft + cardWidth / 2 - (11 * static_cast<int>(line.size())) / 2;
+        int top = cardTop + (k == 1 ? 44 : 68);
+        Uint32 want = telltaleGlyph(glyphIndex(static_cast<unsigned char>(line[0])), 5, 10) & 0xffffff;
+        EXPECT_EQ(rgbAt(screen, left + 5, top + 10), want) << line;
+    }
+
     for (int y = 0; y < 480; y++)
     {
         for (int x = 0; x < 640; x++)
         {
             bool inRows = y >= closingY && y < closingY + closingLineStep * (rows - 1) + 21;
+            bool inCard = x >= cardLeft && x < cardLeft + cardWidth && y >= cardTop && y < cardTop + cardHeight;
             size_t i = static_cast<size_t>(y) * 640 + x;
-            ASSERT_TRUE(inRows || with[i] == without[i]) << "(" << x << ", " << y << ")";
+            ASSERT_TRUE(inRows || inCard || with[i] == without[i]) << "(" << x << ", " << y << ")";
         }
     }
+}
+
+// A line, and then the card, darken from the paper's white to full ink as
+// their fades go on; the card waits until the lines are in.
+TEST_F(SceneScreen, TheLinesAndTheCardFadeInFromThePapersWhite)
+{
+    TearDown();
+    useScreen(32, inkGlyph);
+    // inkGlyph strokes the top-left pixel of every cell whose number is a
+    // multiple of 4, such as the first line's 'T' (cell 52); the card's ink
+    // shows in its frame.
+    ASSERT_EQ(glyphIndex(static_cast<unsigned char>(closingLines[0][0])) % 4, 0);
+    auto grey = [&](int x, int y) { return static_cast<int>(rgbAt(screen, x, y) & 0xff); };
+    const int32_t first = closingArrival(closingLines, 0) * 1000;
+    const int32_t card = closingArrival(closingLines, closingCount()) * 1000;
+
+    int last = 256;
+    for (int32_t since : {0, 4000, 12000, 24000, 36000, 45000})
+    {
+        endingAt(first + since);
+        drawScene();
+        int now = grey(closingX, closingY);
+        EXPECT_LT(now, last) << since << " thousandths into the first line's fade";
+        EXPECT_TRUE(isWhite(cardLeft, cardTop)) << "the card before the lines are in";
+        last = now;
+    }
+    EXPECT_EQ(last, 0) << "the line in full";
+
+    last = 256;
+    for (int32_t since : {0, 10000, 30000, 50000, 60000})
+    {
+        endingAt(card + since);
+        drawScene();
+        int now = grey(cardLeft, cardTop);
+        EXPECT_LT(now, last) << since << " thousandths into the card's fade";
+        EXPECT_EQ(grey(closingX, closingY), 0) << "the lines stay in";
+        last = now;
+    }
+    EXPECT_EQ(last, 0) << "the card in full";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,44 +39,53 @@ TEST(ScreenLines, FollowWhatTheScreenShows)
     {
         int level;
         bool moved;
-        bool closing;
-        bool hint;    // expected: the controls line follows the story
-        bool closed;  // expected: the closing follows
+        bool hint; // expected: the controls line follows the story
     };
     const Case cases[] = {
-        {1, false, false, true, false},  // a new run: the story and the keys
-        {1, true, false, false, false},  // the player has rolled: the keys go
-        {2, false, false, false, false}, // the keys are for the first screen only
-        {12, true, false, false, false},
-        {endingLevel, true, false, false, false},
-        {endingLevel, true, true, false, true}, // the fullest screen
+        {1, false, true},   // a new run: the story and the keys
+        {1, true, false},   // the player has rolled: the keys go
+        {2, false, false},  // the keys are for the first screen only
+        {12, true, false},
+        {endingLevel, true, false},
     };
+    ending = Ending{};
     for (const Case &c : cases)
     {
         levelGeometry.level = c.level;
         controlsHint.playerHasMoved = c.moved;
-        ending.shown = c.closing;
 
         std::vector<std::string> want = listed(narrativeLines(c.level));
         if (c.hint)
             want.push_back(controlsHintText);
-        if (c.closed)
-        {
-            std::vector<std::string> closing = listed(closingLines);
-            want.insert(want.end(), closing.begin(), closing.end());
-        }
-        EXPECT_EQ(shownNow(), want) << "level " << c.level << ", moved " << c.moved << ", closing " << c.closing;
+        EXPECT_EQ(shownNow(), want) << "level " << c.level << ", moved " << c.moved;
     }
 }
 
-TEST(ScreenLines, EveryLevelWithTheClosingFits)
+// Each closing line is read out from its first ink, after the story and in
+// order; the card's lines follow once it shows.
+TEST(ScreenLines, TheClosingLinesJoinAsTheyArriveAndThenTheCard)
 {
-    ending.shown = true;
-    controlsHint.playerHasMoved = false;
-    for (int level = 1; level <= narrativeLevels; level++)
+    const std::vector<std::string> story = listed(narrativeLines(endingLevel));
+    const std::vector<std::string> closing = listed(closingLines);
+    const std::vector<std::string> card = listed(cardLines);
+    ASSERT_EQ(card, (std::vector<std::string>{"Zorvo", "https://zorvo.example.org", "Escape, then Exit"}));
+    levelGeometry.level = endingLevel;
+    controlsHint.playerHasMoved = true;
+
+    ending = Ending{closingArrival(closingLines, 0) * 1000};
+    EXPECT_EQ(shownNow(), story) << "at the first line's arrival, before its ink";
+    for (size_t k = 0; k <= closing.size(); k++)
     {
-        levelGeometry.level = level;
-        size_t want = listed(narrativeLines(level)).size() + (level == 1 ? 1 : 0) + listed(closingLines).size();
-        EXPECT_EQ(shownNow().size(), want) << "level " << level;
+        ending = Ending{closingArrival(closingLines, static_cast<int>(k)) * 1000 + 1000};
+        std::vector<std::string> want = story;
+        want.insert(want.end(), closing.begin(), closing.begin() + std::min(k + 1, closing.size()));
+        if (k == closing.size())
+            want.insert(want.end(), card.begin(), card.end());
+        EXPECT_EQ(shownNow(), want) << "item " << k << " arriving";
     }
+
+    // Off the ending's screen nothing of it is read, whatever the count says.
+    levelGeometry.level = endingLevel - 1;
+    EXPECT_EQ(shownNow(), listed(narrativeLines(endingLevel - 1)));
+    ending = Ending{};
 }
