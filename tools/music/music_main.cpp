@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     printf("rendering %lld s at %d Hz\n", static_cast<long long>(loopSeconds), sampleRate);
     StereoBuffer track = renderTrack();
 
-    if (!writeOggVorbis(argv[1], track, encodeQuality))
+    if (!writeOggVorbis(argv[1], track, encodeQuality, "Ethereal Winds"))
     {
         fprintf(stderr, "music_generator: cannot write %s\n", argv[1]);
         return 1;
