@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "draw/shared_records.h"
+#include "world/body_events.h"
 #include "world/level_map.h"
 
 namespace
@@ -50,6 +51,7 @@ void noteEndingStep(float x0, float y0, double s)
         return;
     }
     ending.stillSixtieths = static_cast<float>(ending.stillSixtieths + s);
+    bodyEvents.settled = !ending.shown && ending.stillSixtieths >= closingDelay;
     if (ending.stillSixtieths >= closingDelay)
         ending.shown = true;
 }
