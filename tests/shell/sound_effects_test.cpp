@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "overlay/overlay_fixture.h"
@@ -38,6 +39,7 @@ class HeldDevice
 public:
     HeldDevice()
     {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0;
         if (opened)
             SDL_PauseAudio(1);
