@@ -26,7 +26,7 @@ inline constexpr const char *soundEffectPaths[soundEffectCount] = {
 // soft one. The jump and the settling play at 128; each file holds its own
 // level under the music's.
 constexpr int softestLandingVolume = 80; // of SDL_mixer's 128
-constexpr float hardLanding = 4.0f;      // world units per 1/60 s: a fall of half the screen
+constexpr float hardLanding = 4.0f;      // world units per 1/60 s: a fall of some 130 units, over half the screen
 
 // Loads the sounds and gives them their channels, once the sound device is
 // open (startMusic). Without a device or a file, that sound stays silent.
