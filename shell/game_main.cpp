@@ -15,6 +15,7 @@
 #include "shell/frame_changes.h"
 #include "shell/frame_inputs.h"
 #include "world/credits.h"
+#include "shell/sound_effects.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 #include "world/scene.h"
@@ -75,6 +76,7 @@ int32_t pacingDelayMs(int32_t elapsedMs)
 void startGame()
 {
     startMusic();
+    startSoundEffects();
 
     playerBody.x = startPlace.x;
     playerBody.y = startPlace.y;
@@ -137,6 +139,7 @@ Uint32 runPass()
     if (overlayState.progress == 0)
     {
         updatePlayer();
+        playBodySounds();
         if (shown)
         {
             screenHeld = frameAlreadyShown(sceneFrameInputs());

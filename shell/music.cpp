@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "draw/shared_records.h"
+#include "shell/sound_effects.h"
 #include "world/ending.h"
 
 namespace
@@ -54,7 +55,12 @@ float musicVolumeAfter(float current, bool quiet, int32_t ms)
 void updateMusic(int32_t ms)
 {
     if (isJustPressed(inputState.keys[muteKey]))
+    {
         musicState.muted = !musicState.muted;
+        // The body's sounds still ringing go with the music.
+        if (musicState.muted)
+            silenceSoundEffects();
+    }
     volume = musicVolumeAfter(volume, endingBegun(), ms);
     // Muting is at once and keeps the fade going underneath, so unmuting
     // finds the track where the closing has taken it.

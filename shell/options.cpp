@@ -24,7 +24,7 @@ const char *const helpText =
     "  Mouse, left button work the overlay's buttons\n"
     "  Up, Down, Tab      in the overlay: move between its buttons\n"
     "  Enter or Space     in the overlay: press the chosen button\n"
-    "  M                  music off or on\n"
+    "  M                  music and sounds off or on\n"
     "  F11 or Alt+Enter   switch between the window and fullscreen\n"
     "\n"
     "Gamepad (the first one plugged in):\n"

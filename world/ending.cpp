@@ -8,6 +8,7 @@
 
 #include "draw/shared_records.h"
 #include "world/credits.h"
+#include "world/body_events.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 
@@ -126,7 +127,9 @@ void noteEndingStep(float x0, float y0, double s)
         ending.restThousandths = 0;
         return;
     }
+    bool begunBefore = endingBegun();
     int32_t step = static_cast<int32_t>(std::lround(s * thousandthsPerSixtieth));
     ending.restThousandths =
         std::min(ending.restThousandths + step, closingEnd(closingLines) * thousandthsPerSixtieth);
+    bodyEvents.settled = !begunBefore && endingBegun();
 }

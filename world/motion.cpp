@@ -2,6 +2,7 @@
 #include "world/motion.h"
 
 #include "draw/shared_records.h"
+#include "world/body_events.h"
 #include "world/collision.h"
 #include "world/controls_hint.h"
 #include "world/ending.h"
@@ -129,6 +130,8 @@ void updatePlayer()
     if (rollRight)
         p.vx = static_cast<float>(p.vx + rollAcceleration * s);
     p.vy = static_cast<float>(p.vy + gravity * s);
+    // How fast the body falls into whatever may catch it in this step.
+    float fallSpeed = p.vy;
 
     p.x = static_cast<float>(x0 + p.vx * s);
     p.y = static_cast<float>(y0 + p.vy * s);
@@ -137,7 +140,8 @@ void updatePlayer()
     resolveCollisions(bodyRadius);
 
     // Only a push upward counts as standing on something.
-    bool jumpPending = predictedY > p.y && held.jump;
+    bool grounded = predictedY > p.y;
+    bool jumpPending = grounded && held.jump;
 
     if (p.x < leftBound)
         p.x = static_cast<float>(leftBound);
@@ -170,5 +174,7 @@ void updatePlayer()
     }
 
     p.sides = sidesForLevel(levelGeometry.level);
+    // Afresh before noteEndingStep, which adds the settling.
+    bodyEvents = stepEvents(bodyEvents, grounded, fallSpeed, jumpPending);
     noteEndingStep(x0, y0, s);
 }

@@ -1,8 +1,6 @@
 // The shipped music: a small Vorbis loop at a rate the mixer plays at true
 // speed, sounding throughout, never clipping and repeating without a click;
 // and the game's own start-up plays it, looped, at volume 100 of 128.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/prctl.h>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "shell/sound_effects.h"
 #include "support/test_support.h"
 
 namespace
@@ -34,7 +34,6 @@ const std::string trackPath = sourceDir + "/Media/Game/Ethereal Winds.ogg";
 constexpr int outputRate = 22050;          // frames per second: SDL's default, which the game opens
 constexpr int outputChannels = 2;          // SDL's default
 constexpr int frameBytes = 2 * outputChannels; // signed 16-bit samples
-constexpr int decodeChunkFrames = 1024;
 constexpr long largestFile = 2L << 20;     // bytes
 constexpr double shortestSeconds = 60;
 constexpr double longestSeconds = 120;
@@ -73,30 +72,10 @@ struct Samples
 Samples decodeTrack()
 {
     Samples track;
+    std::string why;
 
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_AUDIO) != 0)
-    {
-        ADD_FAILURE() << SDL_GetError();
-        return track;
-    }
-    if (Mix_OpenAudio(outputRate, AUDIO_S16SYS, outputChannels, decodeChunkFrames) != 0)
-    {
-        ADD_FAILURE() << Mix_GetError();
-        SDL_Quit();
-        return track;
-    }
-    Mix_Chunk *chunk = Mix_LoadWAV(trackPath.c_str());
-    if (chunk)
-    {
-        const int16_t *samples = reinterpret_cast<const int16_t *>(chunk->abuf);
-        track.data.assign(samples, samples + chunk->alen / 2);
-        Mix_FreeChunk(chunk);
-    }
-    else
-        ADD_FAILURE() << "cannot decode " << trackPath << ": " << Mix_GetError();
-    Mix_CloseAudio();
-    SDL_Quit();
+    if (!decodeWithMixer(trackPath, outputRate, outputChannels, track.data, why))
+        ADD_FAILURE() << why;
     return track;
 }
 
@@ -206,9 +185,35 @@ struct GameProcess
     }
 };
 
-// Starts the game in the repository root with its sound going to `rawPath`
-// through SDL's disk writer, which writes without pause when its delay is 0.
-pid_t startGameRecording(const std::string &binary, const std::string &rawPath)
+// A game folder in `dir` whose Media holds the repository's images and the
+// track, but not the body's sounds: the body lands soon after the start, and
+// its sound would mix into the recording of the track.
+::testing::AssertionResult makeTrackOnlyFolder(const TempDir &dir, std::string &folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+
+    folder = dir.file("game");
+    fs::create_directories(folder + "/Media/Game", error);
+    if (!error)
+        fs::create_symlink(sourceDir + "/Media/Pavilux", folder + "/Media/Pavilux", error);
+    for (fs::directory_iterator it(sourceDir + "/Media/Game", error); !error && it != fs::directory_iterator();
+         it.increment(error))
+    {
+        std::string name = "Media/Game/" + it->path().filename().string();
+        bool bodySound = std::find(std::begin(soundEffectPaths), std::end(soundEffectPaths), name) !=
+                         std::end(soundEffectPaths);
+        if (!bodySound)
+            fs::create_symlink(it->path(), folder + "/" + name, error);
+    }
+    if (error)
+        return ::testing::AssertionFailure() << "cannot make " << folder << ": " << error.message();
+    return ::testing::AssertionSuccess();
+}
+
+// Starts the game in `folder` with its sound going to `rawPath` through SDL's
+// disk writer, which writes without pause when its delay is 0.
+pid_t startGameRecording(const std::string &binary, const std::string &folder, const std::string &rawPath)
 {
     const char *replaced[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "SDL_DISKAUDIODELAY="};
     std::vector<std::string> settings = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk",
@@ -240,7 +245,7 @@ pid_t startGameRecording(const std::string &binary, const std::string &rawPath)
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(125);
         int quiet = open("/dev/null", O_WRONLY);
-        if (chdir(sourceDir.c_str()) != 0 || quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0)
+        if (chdir(folder.c_str()) != 0 || quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0)
             _exit(126);
         execve(program.data(), argv, envp.data());
         _exit(127);
@@ -380,6 +385,8 @@ TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
     ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "no game binary at " << binary << "; build the zorvo target";
     TempDir dir;
     std::string rawPath = dir.file("sound.raw");
+    std::string folder;
+    ASSERT_TRUE(makeTrackOnlyFolder(dir, folder));
 
     bool resampled = onSdl12Compat();
     int stride = resampled ? resampledStride : 1;
@@ -387,7 +394,7 @@ TEST(Music, GameStartUpPlaysTheTrackLoopedAtVolume100)
     const char *path = resampled ? " (sdl12-compat: through SDL 2's resampler)" : " (classic SDL: sample for sample)";
 
     GameProcess game;
-    game.pid = startGameRecording(binary, rawPath);
+    game.pid = startGameRecording(binary, folder, rawPath);
     ASSERT_GT(game.pid, 0);
     // A whole pass and a little more, so the recording crosses the loop point.
     int64_t sounding = -1;

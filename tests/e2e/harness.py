@@ -116,6 +116,16 @@ def loudest_recent(path, recent_bytes=8192):
     return max((abs(s) for s in samples), default=0)
 
 
+def loudest_since(path, start=0):
+    """The largest 16-bit sample SDL's disk writer wrote from byte `start` on,
+    0 for silence or nothing written yet."""
+    with open(path, "rb") as f:
+        f.seek(start)
+        data = f.read()
+    samples = array.array("h", data[:len(data) & ~1])
+    return max((abs(s) for s in samples), default=0)
+
+
 def wait_until(predicate, timeout, what="condition", interval=POLL_INTERVAL):
     """Polls predicate until it returns a true value, which is returned.
     Raises HarnessError naming `what` once `timeout` seconds have passed."""

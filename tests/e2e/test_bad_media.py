@@ -58,6 +58,8 @@ NOBODY = "65534"          # uid and gid of nobody and nogroup
 
 KIT = ["Font.png", "Button.png", "TopBottomBorder.png", "Cursor.png"]
 MUSIC = "Ethereal Winds.ogg"
+SOUNDS = ["jump.ogg", "land.ogg", "settle.ogg"]
+LANDING = "land.ogg"      # the body lands at the start, so its sound is loaded and played
 
 
 def right_wall(x, y):
@@ -216,7 +218,7 @@ def all_media_files(root):
 
 def cases():
     every_file = ["Game/level%d.bmp" % n for n in range(1, 14)] + ["Game/" + MUSIC] + \
-                 ["Pavilux/" + f for f in KIT]
+                 ["Game/" + f for f in SOUNDS] + ["Pavilux/" + f for f in KIT]
     table = [
         Case("intact", screenshot="written"),
         Case("media_missing", whole(""), every_file, walls=False),
@@ -245,6 +247,11 @@ def cases():
                         ("bmp", bmp_in_place)]:
         unusable = how not in ("truncated", "headers_only")
         table.append(Case("music_" + how, on(music, change), [music] if unusable else []))
+    landing = "Game/" + LANDING
+    for how, change in [("missing", remove), ("empty", empty), ("truncated", truncate),
+                        ("random", random_bytes)]:
+        table.append(Case("landing_sound_" + how, on(landing, change),
+                          [landing] if how != "truncated" else []))
     # Classic SDL starts without it; sdl12-compat refuses SDL_Init as a whole.
     table.append(Case("no_audio_device", env={"SDL_AUDIODRIVER": "no-such-audio-driver"},
                       says=r"zorvo: no sound: [^\n]+\n"))

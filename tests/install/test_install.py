@@ -65,7 +65,8 @@ class InstalledTreeTest(InstalledCase):
             with self.subTest(program=program):
                 self.assertTrue(os.access(self.path(program), os.X_OK))
         for name in ["Game/level%d.bmp" % n for n in range(1, 14)] + [
-                "Game/Ethereal Winds.ogg", "Pavilux/Font.png", "Pavilux/Button.png",
+                "Game/Ethereal Winds.ogg", "Game/jump.ogg", "Game/land.ogg", "Game/settle.ogg",
+                "Pavilux/Font.png", "Pavilux/Button.png",
                 "Pavilux/TopBottomBorder.png", "Pavilux/Cursor.png"]:
             with self.subTest(name=name):
                 self.assertTrue(os.path.isfile(self.path("share/zorvo/Media/" + name)))

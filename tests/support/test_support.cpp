@@ -1,6 +1,7 @@
 // Shared fixtures for the unit tests.
 #include "support/test_support.h"
 
+#include <SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,6 +187,38 @@ bool onSdl12Compat()
     // Its releases count on from 1.2.50; the classic library ended at 1.2.15.
     constexpr Uint8 firstCompatPatch = 50;
     return SDL_Linked_Version()->patch >= firstCompatPatch;
+}
+
+bool decodeWithMixer(const std::string &path, int rate, int channels, std::vector<int16_t> &samples,
+                     std::string &why)
+{
+    constexpr int decodeChunkFrames = 1024;
+
+    samples.clear();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_AUDIO) != 0)
+    {
+        why = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(rate, AUDIO_S16SYS, channels, decodeChunkFrames) != 0)
+    {
+        why = Mix_GetError();
+        SDL_Quit();
+        return false;
+    }
+    Mix_Chunk *chunk = Mix_LoadWAV(path.c_str());
+    if (chunk)
+    {
+        const int16_t *first = reinterpret_cast<const int16_t *>(chunk->abuf);
+        samples.assign(first, first + chunk->alen / 2);
+        Mix_FreeChunk(chunk);
+    }
+    else
+        why = "cannot decode " + path + ": " + Mix_GetError();
+    Mix_CloseAudio();
+    SDL_Quit();
+    return chunk != nullptr;
 }
 
 bool writeFile(const std::string &path, const std::string &bytes)

@@ -57,6 +57,13 @@ bool onSdl12Compat();
 // waits for it, without a shell in between; its exit status, or -1.
 int runProgram(const std::vector<std::string> &arguments);
 
+// Decodes a sound file with SDL_mixer, as the game's mixer hears it: signed
+// 16-bit samples, interleaved, at `rate` frames per second and `channels`
+// channels, through SDL's dummy sound driver unless another is set. False,
+// with the reason in `why`, when it cannot.
+bool decodeWithMixer(const std::string &path, int rate, int channels, std::vector<int16_t> &samples,
+                     std::string &why);
+
 // Writes a file's bytes; returns false on failure.
 bool writeFile(const std::string &path, const std::string &bytes);
 bool fileExists(const std::string &path);

@@ -193,12 +193,13 @@ function stopProcess(child) {
   });
 }
 
-const WEBDRIVER_KEYS = { ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ' ': ' ', Escape: Key.ESCAPE };
+const WEBDRIVER_KEYS = { ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ' ': ' ', Escape: Key.ESCAPE, m: 'm' };
 const DOM_KEYS = {
   ArrowLeft: { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37 },
   ArrowRight: { key: 'ArrowRight', code: 'ArrowRight', keyCode: 39 },
   ' ': { key: ' ', code: 'Space', keyCode: 32 },
   Escape: { key: 'Escape', code: 'Escape', keyCode: 27 },
+  m: { key: 'm', code: 'KeyM', keyCode: 77 },
 };
 
 // The few of puppeteer's page calls that the tests and the bench make, over

@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  BUTTONS, BUTTON_BAND, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, SPACE, clickAt, compareFrames, frameOf, holdOver,
+  BUTTONS, BUTTON_BAND, FRAME_HEIGHT, FRAME_WIDTH, SETTLE_MS, SPACE, bodyBox, clickAt, compareFrames, frameOf, holdOver,
   launch, openGame, pageErrors, pointAt, press, readBmp24, readPpm, rollIntoLevelTwo, serve, startGame,
   storyShown, waitFor,
 } from './browser.mjs';
@@ -340,6 +340,51 @@ test('a missing track leaves the game playing in silence', async () => {
   await waitForFrame(page, desktop.overlay, 'the overlay shown', inClock);
   assert.equal(await page.evaluate(() => window.zorvo.musicPlaying()), false);
   assert.equal(await page.evaluate(() => window.zorvo.state), 'running');
+  assert.deepEqual(await pageErrors(page), []);
+  await page.close();
+});
+
+// Notes each sound the page starts through Web Audio with the mixer channel
+// it plays on (-1 for the music), ahead of the page's own script.
+function noteSounds() {
+  window.soundsStarted = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const channel = SDL.channels.findIndex((c) => c.audio && c.audio.webAudioNode === this);
+    window.soundsStarted.push(channel);
+    return start.apply(this, args);
+  };
+}
+
+// The body's sounds, on the channels shell/sound_effects.h gives them.
+const JUMP_CHANNEL = 0;
+const LAND_CHANNEL = 1;
+const RISE_PIXELS = 40; // how far the body's top rises to count as a jump (a jump rises some 128)
+
+test("the body's sounds play on their channels, and M silences them", async () => {
+  const page = await restingGame(`(${noteSounds})()`);
+  const started = () => page.evaluate(() => window.soundsStarted.filter((channel) => channel >= 0));
+  const restTop = bodyBox(desktop.rest).top;
+  const bodyTop = async () => (bodyBox(await frameOf(page)) || { top: restTop }).top;
+  // Space, the body in the air, and down again. The controls line goes with
+  // the first jump, so the frame at rest is the desktop's no more.
+  const jump = async (what) => {
+    await press(page, SPACE);
+    await waitFor(async () => (await bodyTop()) < restTop - RISE_PIXELS, SETTLE_MS, `${what} in the air`);
+    await waitFor(async () => (await bodyTop()) === restTop, SETTLE_MS, `${what} down again`);
+  };
+  // The body fell onto the first screen's floor as the game began.
+  await waitFor(async () => (await started()).includes(LAND_CHANNEL), SETTLE_MS, 'the landing sound');
+
+  await jump('the jump');
+  await waitFor(async () => (await started()).includes(JUMP_CHANNEL), SETTLE_MS, 'the jump sound');
+  await waitFor(async () => (await started()).filter((c) => c === LAND_CHANNEL).length === 2, SETTLE_MS,
+                "the jump's landing sound");
+
+  await press(page, 'm');
+  const before = await started();
+  await jump('the muted jump');
+  assert.deepEqual(await started(), before, 'a sound started while muted');
   assert.deepEqual(await pageErrors(page), []);
   await page.close();
 });

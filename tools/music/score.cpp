@@ -61,13 +61,11 @@ constexpr double chimeAnswerChance = 0.45;
 constexpr double chimeAnswerShortest = 0.5; // seconds after the first note
 constexpr double chimeAnswerLongest = 1.1;  // seconds after the first note
 constexpr double chimeHighChance = 0.25;    // chance of an extra octave up
-constexpr double chimeAttack = 0.025;       // seconds
-constexpr double chimeDecay = 2.6;          // seconds to fall by 1/e
+// A 25 ms attack, 2.6 s to fall by 1/e, and three partials.
+constexpr BellVoice chimeVoice = {0.025, 2.6, 3, {1.0, 0.2, 0.05}};
 constexpr double chimeLength = 14;          // seconds rendered per note
 constexpr double chimeLevel = 0.1;          // full scale 1
 constexpr double chimeLowest = 69;          // MIDI note, A4
-constexpr int chimePartials = 3;
-constexpr double chimePartialLevels[chimePartials] = {1.0, 0.2, 0.05};
 
 // Wind: white noise through swept band-pass filters, swelling in gusts.
 struct WindLayer
@@ -245,16 +243,7 @@ void addChime(StereoBuffer &out, double startSecond, double note, double velocit
     for (int64_t i = 0; i < length; i++)
     {
         double t = static_cast<double>(i) / sampleRate;
-        double attack = t < chimeAttack ? 0.5 - 0.5 * std::cos(pi * t / chimeAttack) : 1.0;
-        double sum = 0;
-
-        for (int p = 0; p < chimePartials; p++)
-        {
-            double decay = std::exp(-t * (p + 1) / chimeDecay);
-
-            sum += chimePartialLevels[p] * decay * std::sin(2 * pi * hz * (p + 1) * t);
-        }
-        double value = chimeLevel * velocity * attack * sum;
+        double value = bellAt(chimeVoice, hz, t, chimeLevel * velocity);
         int64_t n = wrapFrame(start + i);
 
         out.left[n] += static_cast<float>(value * left);
@@ -340,28 +329,6 @@ StereoBuffer renderWind()
         renderWindChannel(out.right, layer, gust, nextBits(random));
     }
     return out;
-}
-
-void addScaled(const StereoBuffer &from, double gain, StereoBuffer &into)
-{
-    for (int64_t n = 0; n < loopFrames; n++)
-    {
-        into.left[n] += static_cast<float>(from.left[n] * gain);
-        into.right[n] += static_cast<float>(from.right[n] * gain);
-    }
-}
-
-void scaleToPeak(StereoBuffer &buffer, double peak)
-{
-    float highest = 0;
-
-    for (int64_t n = 0; n < loopFrames; n++)
-        highest = std::max({highest, std::fabs(buffer.left[n]), std::fabs(buffer.right[n])});
-    for (int64_t n = 0; n < loopFrames; n++)
-    {
-        buffer.left[n] = static_cast<float>(buffer.left[n] * peak / highest);
-        buffer.right[n] = static_cast<float>(buffer.right[n] * peak / highest);
-    }
 }
 
 } // namespace

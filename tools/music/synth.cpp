@@ -1,6 +1,7 @@
 // Building blocks of the music generator.
 #include "tools/music/synth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -79,14 +80,40 @@ double runSide(ReverbSide &side, double input)
     return sum;
 }
 
+// Runs the hall over `send` `passes` times, adding what the last pass makes
+// into `out`.
+void reverberate(const StereoBuffer &send, double gain, StereoBuffer &out, int passes)
+{
+    ReverbSide left;
+    ReverbSide right;
+
+    prepareSide(left, 0);
+    prepareSide(right, rightSpread);
+    for (int pass = 0; pass < passes; pass++)
+    {
+        for (size_t n = 0; n < send.left.size(); n++)
+        {
+            double input = (send.left[n] + send.right[n]) * reverbInputGain;
+            double wetLeft = runSide(left, input);
+            double wetRight = runSide(right, input);
+
+            if (pass == passes - 1)
+            {
+                out.left[n] += static_cast<float>(wetLeft * gain);
+                out.right[n] += static_cast<float>(wetRight * gain);
+            }
+        }
+    }
+}
+
 } // namespace
 
-StereoBuffer silentBuffer()
+StereoBuffer silentBuffer(int64_t frames)
 {
     StereoBuffer buffer;
 
-    buffer.left.assign(loopFrames, 0.0f);
-    buffer.right.assign(loopFrames, 0.0f);
+    buffer.left.assign(frames, 0.0f);
+    buffer.right.assign(frames, 0.0f);
     return buffer;
 }
 
@@ -140,6 +167,25 @@ void panGains(double pan, double &left, double &right)
     right = std::sin(pan * pi / 2);
 }
 
+double raisedCosineRise(double t, double length)
+{
+    return t < length ? 0.5 - 0.5 * std::cos(pi * t / length) : 1.0;
+}
+
+double bellAt(const BellVoice &voice, double hz, double t, double gain)
+{
+    double attack = raisedCosineRise(t, voice.attack);
+    double sum = 0;
+
+    for (int p = 0; p < voice.partials; p++)
+    {
+        double decay = std::exp(-t * (p + 1) / voice.decay);
+
+        sum += voice.levels[p] * decay * std::sin(2 * pi * hz * (p + 1) * t);
+    }
+    return gain * attack * sum;
+}
+
 Wobble makeWobble(Random &random, const int64_t (&cycles)[4])
 {
     Wobble wobble;
@@ -184,26 +230,34 @@ SvOutputs runFilter(SvFilter &filter, double input, double cutoffHz, double q)
 
 void addReverb(const StereoBuffer &send, double gain, StereoBuffer &out)
 {
-    ReverbSide left;
-    ReverbSide right;
-
-    prepareSide(left, 0);
-    prepareSide(right, rightSpread);
     // The first pass only fills the delay lines, so the second starts with the
     // tail of the loop's end already ringing, as it does when the track repeats.
-    for (int pass = 0; pass < 2; pass++)
-    {
-        for (int64_t n = 0; n < loopFrames; n++)
-        {
-            double input = (send.left[n] + send.right[n]) * reverbInputGain;
-            double wetLeft = runSide(left, input);
-            double wetRight = runSide(right, input);
+    reverberate(send, gain, out, 2);
+}
 
-            if (pass == 1)
-            {
-                out.left[n] += static_cast<float>(wetLeft * gain);
-                out.right[n] += static_cast<float>(wetRight * gain);
-            }
-        }
+void addReverbOnce(const StereoBuffer &send, double gain, StereoBuffer &out)
+{
+    reverberate(send, gain, out, 1);
+}
+
+void addScaled(const StereoBuffer &from, double gain, StereoBuffer &into)
+{
+    for (size_t n = 0; n < into.left.size(); n++)
+    {
+        into.left[n] += static_cast<float>(from.left[n] * gain);
+        into.right[n] += static_cast<float>(from.right[n] * gain);
+    }
+}
+
+void scaleToPeak(StereoBuffer &buffer, double peak)
+{
+    float highest = 0;
+
+    for (size_t n = 0; n < buffer.left.size(); n++)
+        highest = std::max({highest, std::fabs(buffer.left[n]), std::fabs(buffer.right[n])});
+    for (size_t n = 0; n < buffer.left.size(); n++)
+    {
+        buffer.left[n] = static_cast<float>(buffer.left[n] * peak / highest);
+        buffer.right[n] = static_cast<float>(buffer.right[n] * peak / highest);
     }
 }

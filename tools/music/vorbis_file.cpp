@@ -69,8 +69,9 @@ void writeHeaders(Encoder &encoder)
 
 } // namespace
 
-bool writeOggVorbis(const char *path, const StereoBuffer &track, float quality)
+bool writeOggVorbis(const char *path, const StereoBuffer &track, float quality, const char *title)
 {
+    const int64_t frames = static_cast<int64_t>(track.left.size());
     Encoder encoder{};
 
     vorbis_info_init(&encoder.info);
@@ -86,16 +87,16 @@ bool writeOggVorbis(const char *path, const StereoBuffer &track, float quality)
         return false;
     }
     vorbis_comment_init(&encoder.comment);
-    vorbis_comment_add_tag(&encoder.comment, "TITLE", "Ethereal Winds");
+    vorbis_comment_add_tag(&encoder.comment, "TITLE", title);
     vorbis_comment_add_tag(&encoder.comment, "ARTIST", "Zorvo");
     vorbis_analysis_init(&encoder.dsp, &encoder.info);
     vorbis_block_init(&encoder.dsp, &encoder.block);
     ogg_stream_init(&encoder.stream, streamSerial);
     writeHeaders(encoder);
 
-    for (int64_t first = 0; first < loopFrames; first += encodeChunk)
+    for (int64_t first = 0; first < frames; first += encodeChunk)
     {
-        int count = static_cast<int>(std::min<int64_t>(encodeChunk, loopFrames - first));
+        int count = static_cast<int>(std::min<int64_t>(encodeChunk, frames - first));
         float **channels = vorbis_analysis_buffer(&encoder.dsp, count);
 
         for (int i = 0; i < count; i++)

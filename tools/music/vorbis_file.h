@@ -7,9 +7,10 @@
 
 #include "tools/music/synth.h"
 
-// Encodes the stereo loop at sampleRate with the given VBR quality (-0.1 to
-// 1). The stream serial number is fixed so the same samples give the same file.
-bool writeOggVorbis(const char *path, const StereoBuffer &track, float quality);
+// Encodes a stereo buffer at sampleRate with the given VBR quality (-0.1 to
+// 1), titled `title`. The stream serial number is fixed so the same samples
+// give the same file.
+bool writeOggVorbis(const char *path, const StereoBuffer &track, float quality, const char *title);
 
 struct DecodedTrack
 {
