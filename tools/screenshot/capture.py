@@ -35,14 +35,20 @@ def write_png(path, image):
         f.write(png_chunk(b"IEND", b""))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def tool_arguments(doc):
+    """--binary, --source-dir and --output, the first two handed to the harness."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--binary", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
     harness.BINARY = os.path.abspath(args.binary)
     harness.SOURCE_DIR = os.path.abspath(args.source_dir)
+    return args
+
+
+def main():
+    args = tool_arguments(__doc__)
 
     with Game() as game:
         game.wait_for_window()

@@ -6,7 +6,6 @@ rest; the last is captured with the closing shown, the body in the hollow.
 Usage: journey.py --binary ZORVO_AT --source-dir REPO --output PICTURE.png
 """
 
-import argparse
 import os
 import sys
 import time
@@ -15,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tests", "e2e"))
 import harness  # noqa: E402
-from capture import write_png  # noqa: E402
+from capture import tool_arguments, write_png  # noqa: E402
 from harness import Game  # noqa: E402
 
 # Where each screen is begun, in world units: at its way in from the left,
@@ -59,13 +58,7 @@ def capture_at(level, x, y):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--output", required=True)
-    args = parser.parse_args()
-    harness.BINARY = os.path.abspath(args.binary)
-    harness.SOURCE_DIR = os.path.abspath(args.source_dir)
+    args = tool_arguments(__doc__)
 
     levels = sorted(PLACES)
     rows = (len(levels) + COLUMNS - 1) // COLUMNS
