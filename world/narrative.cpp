@@ -44,7 +44,7 @@ const char *const story[narrativeLevels][narrativeMaxLines + 1] = {
     {"Five sides. Each edge gets shorter,",
      "yet I am the same. Rooms stacked upon rooms.",
      nullptr},
-    {"Seven sides. A stone floats alone over a pit.",
+    {"Seven sides. A lone stone floats over the pit.",
      "Not every gap wants all I have to give.",
      nullptr},
     {"Eight sides now. Nearly round, and",
