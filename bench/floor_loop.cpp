@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "bench/floor_loop.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "shell/music.h"
 
 namespace

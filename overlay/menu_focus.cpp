@@ -1,7 +1,7 @@
 // The overlay's buttons by keyboard and pad.
 #include "overlay/menu_focus.h"
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "overlay/widgets.h"
 
 MenuFocus menuFocus;

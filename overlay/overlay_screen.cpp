@@ -8,7 +8,7 @@
 #include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/images.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "overlay/menu_focus.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"

@@ -5,7 +5,7 @@
 
 #include "draw/blit.h"
 #include "draw/images.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "overlay/backdrop.h"
 #include "overlay/menu_focus.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "overlay/overlay_screen.h"
 #include "world/scene.h"
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <cstdint>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 // Whole frames per second for a measured frame time; a frame under a
 // millisecond counts as one millisecond so the figure stays finite.

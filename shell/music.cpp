@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "shell/sound_effects.h"
 #include "world/ending.h"
 

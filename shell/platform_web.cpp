@@ -1,7 +1,8 @@
 // The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
 // canvas once per pass, the browser's animation frames drive the loop, and
 // the page hears of each pass, of the screen's text when it changes and of
-// the game's end. Its services to the game are in services_web.cpp.
+// the game's end. Its services to the game are in
+// draw/platform_services_web.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/credits.h"
 #include "world/body_events.h"
 #include "world/level_map.h"

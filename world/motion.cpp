@@ -1,7 +1,7 @@
 // Player motion and level progression, scaled by the measured frame rate.
 #include "world/motion.h"
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/body_events.h"
 #include "world/collision.h"
 #include "world/controls_hint.h"

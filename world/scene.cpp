@@ -8,7 +8,7 @@
 #include "draw/font.h"
 #include "draw/pixels.h"
 #include "draw/polygon.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/controls_hint.h"
 #include "world/credits.h"
 #include "world/ending.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "overlay/menu_focus.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"

@@ -1,9 +1,10 @@
 // The records that the shell shares with the overlay, the world and the
 // drawing code: the frame surface, the frame clock, the input of the pass and
-// the player's body. They sit at the bottom of the house so that every
-// include points downward; the comment on each says who writes it.
-#ifndef DRAW_SHARED_RECORDS_H
-#define DRAW_SHARED_RECORDS_H
+// the player's body. None of it is drawing: the records sit in a room of their
+// own below draw/, so that every include points downward; the comment on each
+// says who writes it.
+#ifndef RECORDS_SHARED_RECORDS_H
+#define RECORDS_SHARED_RECORDS_H
 
 #include <SDL.h>
 #include <cstdint>
