@@ -58,8 +58,11 @@ constexpr int keyUp = 273;
 constexpr int keyDown = 274;
 constexpr int keyRight = 275;
 constexpr int keyLeft = 276;
+constexpr int keyF11 = 292;
 constexpr int keyRightShift = 303;
 constexpr int keyLeftShift = 304;
+constexpr int keyRightAlt = 307;
+constexpr int keyLeftAlt = 308;
 constexpr int joystickButtonCount = 20;
 constexpr int mouseButtonCount = 10;
 

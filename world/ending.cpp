@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "records/shared_records.h"
-#include "world/credits.h"
 #include "world/body_events.h"
+#include "world/credits.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 

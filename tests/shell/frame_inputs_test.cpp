@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "records/shared_records.h"
 #include "overlay/menu_focus.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
+#include "records/shared_records.h"
 #include "shell/frame_changes.h"
 #include "shell/frame_inputs.h"
 #include "world/controls_hint.h"
