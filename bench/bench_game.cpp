@@ -19,8 +19,6 @@ namespace
 {
 
 constexpr int screenDepth = 32;   // bits per pixel
-constexpr int worldWidth = 320;   // world units, one per level image pixel
-constexpr int worldHeight = 240;  // world units
 constexpr int settlePasses = 600;  // ten seconds of play
 
 std::string makeWorstCaseFolder()
@@ -95,9 +93,9 @@ PlayerBody settleOnLevel(int level)
 {
     // Google Benchmark calls a benchmark several times to size its runs;
     // each level is settled once and its body put back after that.
-    static PlayerBody settled[shippedLevels + 1];
-    static bool known[shippedLevels + 1];
-    bool shipped = level >= 1 && level <= shippedLevels;
+    static PlayerBody settled[lastLevel + 1];
+    static bool known[lastLevel + 1];
+    bool shipped = level >= firstLevel && level <= lastLevel;
 
     overlayState = OverlayState{false, 0};
     inputState = InputState{};

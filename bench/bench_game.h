@@ -6,13 +6,13 @@
 #include <SDL.h>
 #include <string>
 
+#include "shell/game_main.h"
 #include "world/motion.h"
 
-constexpr int shippedLevels = 13;
 constexpr int worstCaseLevel = 1; // the temporary folder's only level image
 // The rate of a game that keeps its 16 ms slots. Every measured pass starts
 // from it, so the motion does not depend on how fast the benchmark runs.
-constexpr int gameFps = 62;
+constexpr int gameFps = 1000 / slotMs; // whole passes per second
 
 // Opens SDL's dummy video at 32 bits, moves into the source tree and loads
 // the overlay kit as start-up does. Music is left out: its decoding thread

@@ -13,7 +13,7 @@
 #include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/images.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 namespace
 {

@@ -3,17 +3,12 @@
 
 #include <SDL.h>
 
-namespace
-{
-
-constexpr Uint32 passMs = 16; // milliseconds slept each pass
-
-} // namespace
+#include "shell/game_main.h"
 
 void runFloorLoop()
 {
     // SIGTERM reaches SDL as a window close.
-    for (bool quit = false; !quit; SDL_Delay(passMs))
+    for (bool quit = false; !quit; SDL_Delay(slotMs))
     {
         SDL_Event event;
         while (SDL_PollEvent(&event))

@@ -20,7 +20,7 @@ int busiestShippedLevel()
     int busiest = 1;
     int most = -1;
 
-    for (int level = 1; level <= shippedLevels; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         levelGeometry.level = level;
         loadLevel();

@@ -179,7 +179,7 @@ void registerPassBenchmarks(int busiestLevel)
     using benchmark::RegisterBenchmark;
     const auto us = benchmark::kMicrosecond;
 
-    for (int level = 1; level <= shippedLevels; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
         RegisterBenchmark(("WorldPass/level:" + std::to_string(level)).c_str(), worldPass, level)->Unit(us);
     RegisterBenchmark("WorldPass/worst_case", worstCaseWorldPass)->Unit(us);
     RegisterBenchmark("OverlayPass/opening", overlayOpeningPass, busiestLevel)->Unit(us);
@@ -190,7 +190,7 @@ void registerPassBenchmarks(int busiestLevel)
         RegisterBenchmark(("BuildBackdrop/bpp:" + std::to_string(bits)).c_str(),
                           backdropAtDepth, busiestLevel, bits)->Unit(us);
     }
-    for (int level = 1; level <= shippedLevels; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
         RegisterBenchmark(("LoadLevel/level:" + std::to_string(level)).c_str(), loadShippedLevel, level)->Unit(us);
     RegisterBenchmark("LoadLevel/worst_case", loadWorstCase)->Unit(us);
 }

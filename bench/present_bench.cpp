@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_game.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "shell/window_present.h"
 

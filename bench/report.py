@@ -11,7 +11,10 @@ import platform
 import subprocess
 import sys
 
-SHIPPED_LEVELS = 13
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
+import game_facts  # noqa: E402
+
+SHIPPED_LEVELS = range(game_facts.firstLevel, game_facts.lastLevel + 1)
 
 # Budgets in microseconds, medians.
 WORLD_PASS_US = 500
@@ -107,8 +110,8 @@ def main():
         wall = microseconds(b, "real_time")
         rows.append((figure + extra, limit_text, ms(cpu), ms(wall), "yes" if cpu <= limit_us else "**no**"))
 
-    slowest_world = max(range(1, SHIPPED_LEVELS + 1), key=lambda l: world(l)["cpu_time"])
-    slowest_load = max(range(1, SHIPPED_LEVELS + 1), key=lambda l: load(l)["cpu_time"])
+    slowest_world = max(SHIPPED_LEVELS, key=lambda l: world(l)["cpu_time"])
+    slowest_load = max(SHIPPED_LEVELS, key=lambda l: load(l)["cpu_time"])
     budget("World pass, busiest shipped level", "<= 0.5 ms", world(busiest), WORLD_PASS_US,
            " (level %d, %d rectangles)" % (busiest, world(busiest)["rects"]))
     budget("World pass, slowest shipped level", "<= 0.5 ms", world(slowest_world), WORLD_PASS_US,
@@ -127,7 +130,7 @@ def main():
         present = m["Present/whole/scale:%d" % scale]
         copy = m["PlainCopy/scale:%d" % scale]
         budget("Present step, whole frame to a %d x %d window surface (plain copy of the same %.1f MB: %s)"
-               % (640 * scale, 480 * scale, present["bytes"] / 1e6, ms(microseconds(copy, "cpu_time"))),
+               % (game_facts.frameWidth * scale, game_facts.frameHeight * scale, present["bytes"] / 1e6, ms(microseconds(copy, "cpu_time"))),
                "<= %g ms" % (limit / 1000), present, limit)
 
     polygons = [m["DrawPolygon/sides:%d" % n] for n in range(3, 21)]
@@ -142,7 +145,7 @@ def main():
                  "yes" if slowest_blit[2]["ratio"] <= BLIT_RATIO else "**no**"))
 
     steady = [("world pass, every shipped level and the 9990-rectangle one",
-               max([world(l)["allocs_per_pass"] for l in range(1, SHIPPED_LEVELS + 1)] +
+               max([world(l)["allocs_per_pass"] for l in SHIPPED_LEVELS] +
                    [m["WorldPass/worst_case"]["allocs_per_pass"]])),
               ("sliding overlay pass", m["OverlayPass/sliding"]["allocs_per_pass"]),
               ("shown overlay pass", m["OverlayPass/shown"]["allocs_per_pass"])]
@@ -178,7 +181,7 @@ def main():
 
     lines += ["", "## Every shipped level", "",
               "| Level | Rectangles | World pass | loadLevel |", "|---|---|---|---|"]
-    for level in range(1, SHIPPED_LEVELS + 1):
+    for level in SHIPPED_LEVELS:
         lines.append("| %d | %d | %s | %s |" % (level, world(level)["rects"],
                                                 ms(microseconds(world(level), "cpu_time")),
                                                 ms(microseconds(load(level), "cpu_time"))))
@@ -204,7 +207,7 @@ def main():
     for scale in (1, 2, 3):
         present = microseconds(m["Present/whole/scale:%d" % scale], "cpu_time")
         copy = microseconds(m["PlainCopy/scale:%d" % scale], "cpu_time")
-        lines.append("| %d | %d x %d | %s | %s | %.1f |" % (scale, 640 * scale, 480 * scale, ms(present),
+        lines.append("| %d | %d x %d | %s | %s | %.1f |" % (scale, game_facts.frameWidth * scale, game_facts.frameHeight * scale, ms(present),
                                                            ms(copy), present / copy))
     lines += ["", "Comparison of an unchanged frame, nothing sent: %s."
               % ms(microseconds(m["Present/unchanged/scale:2"], "cpu_time"))]

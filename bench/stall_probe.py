@@ -9,12 +9,16 @@ never changes, so whatever makes one copy slower than the others is the
 machine's: another program, or the host that runs this virtual machine.
 """
 import json
+import os
 import sys
 import threading
 import time
 
-FRAME_BYTES = 640 * 480 * 4
-SLOT_SECONDS = 0.016
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
+import game_facts  # noqa: E402
+
+FRAME_BYTES = game_facts.frameWidth * game_facts.frameHeight * 4  # 32-bit pixels
+SLOT_SECONDS = game_facts.slotMs / 1000
 
 
 def main():

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "draw/pixels.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 bool screenHeld;
 

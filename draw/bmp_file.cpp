@@ -9,8 +9,6 @@ namespace
 constexpr size_t fileHeaderSize = 14;  // bytes
 constexpr size_t coreHeaderSize = 12;  // bytes, the oldest info header
 constexpr size_t infoHeaderSize = 40;  // bytes
-constexpr uint32_t plainRgb = 0;       // compression: none
-constexpr uint32_t bitFields = 3;      // compression: none, masks follow
 constexpr int largestSide = 16384;     // pixels; a level is 320 x 240
 constexpr int rowAlignment = 4;        // bytes
 constexpr size_t alphaMaskEnd = 56;    // bytes of an info header that holds an alpha mask
@@ -58,7 +56,7 @@ const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *o
     int64_t width;
     int64_t height;
     uint32_t bits;
-    uint32_t compression = plainRgb;
+    uint32_t compression = bmpPlain;
 
     if (infoSize == coreHeaderSize)
     {
@@ -78,7 +76,7 @@ const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *o
         return "unknown BMP header";
     }
 
-    if (compression != plainRgb && compression != bitFields)
+    if (compression != bmpPlain && compression != bmpBitFields)
         return "compressed BMP files are not read here";
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return "unsupported BMP depth";
@@ -99,7 +97,7 @@ const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *o
         out->masks[c] = bits == 16 ? plainMasks16[c] : bits > 16 ? plainMasks[c] : 0;
     // Masks follow a 40-byte header, or lie inside a larger one, whose
     // fourth is alpha's.
-    if (compression == bitFields && bits >= 16)
+    if (compression == bmpBitFields && bits >= 16)
     {
         const uint8_t *masks = info + infoHeaderSize;
         if (size < fileHeaderSize + infoHeaderSize + 3 * 4)
@@ -138,45 +136,82 @@ const char *decodeStoredPixels(const uint8_t *data, size_t size, StoredPixels *o
     return nullptr;
 }
 
+std::vector<uint8_t> encodeBmp(const BmpFormat &format, const std::vector<uint8_t> &data)
+{
+    size_t masksSize = format.compression == bmpBitFields ? 4 * format.masks.size() : 0;
+    size_t pixelOffset = fileHeaderSize + infoHeaderSize + masksSize + 4 * format.palette.size();
+    std::vector<uint8_t> out;
+
+    out.reserve(pixelOffset + data.size());
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, static_cast<uint32_t>(pixelOffset + data.size()));
+    put32(out, 0); // two reserved fields
+    put32(out, static_cast<uint32_t>(pixelOffset));
+    put32(out, infoHeaderSize);
+    put32(out, static_cast<uint32_t>(format.w));
+    put32(out, static_cast<uint32_t>(format.h)); // positive: rows bottom-up
+    put16(out, 1);                                // planes
+    put16(out, static_cast<uint32_t>(format.bits));
+    put32(out, format.compression);
+    put32(out, static_cast<uint32_t>(data.size()));
+    put32(out, format.pixelsPerMetre);
+    put32(out, format.pixelsPerMetre);
+    put32(out, static_cast<uint32_t>(format.palette.size()));
+    put32(out, format.importantColours);
+    if (masksSize)
+    {
+        for (uint32_t mask : format.masks)
+            put32(out, mask);
+    }
+    // Palette entries are stored blue, green, red, then a reserved byte.
+    for (uint32_t colour : format.palette)
+    {
+        out.push_back(static_cast<uint8_t>(colour));
+        out.push_back(static_cast<uint8_t>(colour >> 8));
+        out.push_back(static_cast<uint8_t>(colour >> 16));
+        out.push_back(0);
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<uint8_t> bmpRows(int w, int h, int bits, const uint32_t *values)
+{
+    size_t stride = paddedRow((static_cast<size_t>(w) * bits + 7) / 8);
+    std::vector<uint8_t> out(stride * h, 0);
+
+    for (int y = 0; y < h; y++)
+    {
+        uint8_t *row = out.data() + static_cast<size_t>(h - 1 - y) * stride;
+        const uint32_t *source = values + static_cast<size_t>(y) * w;
+
+        for (int x = 0; x < w; x++)
+        {
+            if (bits < 8)
+            {
+                int bit = x * bits;
+                row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | source[x] << (8 - bits - bit % 8));
+                continue;
+            }
+            for (int b = 0; b < bits / 8; b++)
+                row[x * (bits / 8) + b] = static_cast<uint8_t>(source[x] >> (8 * b));
+        }
+    }
+    return out;
+}
+
 std::vector<uint8_t> encodeBmp24(int w, int h, const uint8_t *rgb)
 {
     constexpr int bitsPerPixel = 24;
     constexpr int channels = 3;
-    size_t rowBytes = static_cast<size_t>(w) * channels;
-    size_t stride = paddedRow(rowBytes);
-    size_t pixelOffset = fileHeaderSize + infoHeaderSize;
-    size_t imageSize = stride * h;
-    std::vector<uint8_t> out;
+    std::vector<uint32_t> values(static_cast<size_t>(w) * h);
 
-    out.reserve(pixelOffset + imageSize);
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, static_cast<uint32_t>(pixelOffset + imageSize));
-    put32(out, 0); // two reserved fields
-    put32(out, static_cast<uint32_t>(pixelOffset));
-    put32(out, infoHeaderSize);
-    put32(out, static_cast<uint32_t>(w));
-    put32(out, static_cast<uint32_t>(h)); // positive: rows bottom-up
-    put16(out, 1);                         // planes
-    put16(out, bitsPerPixel);
-    put32(out, plainRgb);
-    put32(out, static_cast<uint32_t>(imageSize));
-    put32(out, 0); // horizontal resolution, unknown
-    put32(out, 0); // vertical resolution, unknown
-    put32(out, 0); // colours used: no palette
-    put32(out, 0); // important colours
-
-    for (int y = h - 1; y >= 0; y--)
+    for (size_t i = 0; i < values.size(); i++)
     {
-        const uint8_t *row = rgb + static_cast<size_t>(y) * rowBytes;
-
-        for (int x = 0; x < w; x++)
-        {
-            out.push_back(row[x * channels + 2]);
-            out.push_back(row[x * channels + 1]);
-            out.push_back(row[x * channels]);
-        }
-        out.insert(out.end(), stride - rowBytes, 0);
+        const uint8_t *p = rgb + i * channels;
+        values[i] = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
     }
-    return out;
+    // SDL 1.2 writes no resolution and no palette for such a surface.
+    return encodeBmp({w, h, bitsPerPixel, bmpPlain, {}, {}, 0, 0}, bmpRows(w, h, bitsPerPixel, values.data()));
 }

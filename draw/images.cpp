@@ -11,7 +11,7 @@
 #include "draw/font.h"
 #include "draw/pixels.h"
 #include "draw/platform_services.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 OverlayAssets overlayAssets;
 

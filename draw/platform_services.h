@@ -1,9 +1,11 @@
 // Every service that the drawing, world and overlay code takes from the target
 // it runs on: pixel memory, SDL's colour key for SDL's own blits, the pointer,
-// image files and saved files. Each target's services unit in shell/ defines
-// them (services_desktop.cpp, services_web.cpp; CMake picks one), so the game
-// code calls them without knowing which target it is built for. The game's
-// pixels themselves are never the target's: draw/blit.h draws them all.
+// image files and saved files. Each target's unit beside this header defines
+// them (platform_services_desktop.cpp, platform_services_web.cpp; CMake picks
+// one), so the game code calls them without knowing which target it is built
+// for. They sit here, below the world and the overlay, because the drawing
+// code calls them too. The game's pixels themselves are never the target's:
+// draw/blit.h draws them all.
 #ifndef DRAW_PLATFORM_SERVICES_H
 #define DRAW_PLATFORM_SERVICES_H
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "draw/blit.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "draw/images.h"
 #include "draw/pixels.h"
 #include "draw/platform_services.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <cstdint>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 // The work images are the frame's size.
 constexpr int workWidth = frameWidth;   // pixels

@@ -1,53 +1,23 @@
 // The overlay's buttons by keyboard and pad.
 #include "overlay/menu_focus.h"
 
-#include "draw/shared_records.h"
 #include "overlay/widgets.h"
+#include "records/bindings.h"
+#include "records/shared_records.h"
 
 MenuFocus menuFocus;
 
 namespace
 {
 
-const int nextKeys[] = {keyDown};
-const int previousKeys[] = {keyUp};
-const int pressKeys[] = {keyReturn, keyKeypadEnter, keySpace};
-constexpr int tabKey = keyTab;
-const int shiftKeys[] = {keyLeftShift, keyRightShift};
-constexpr int padPressButton = 0; // the bottom face button of the common pads
-
-template <int N>
-bool anyJustPressed(const int (&keys)[N])
-{
-    for (int key : keys)
-    {
-        if (isJustPressed(inputState.keys[key]))
-            return true;
-    }
-    return false;
-}
-
-template <int N>
-bool anyDown(const int (&keys)[N])
-{
-    for (int key : keys)
-    {
-        if (isDown(inputState.keys[key]))
-            return true;
-    }
-    return false;
-}
-
 // +1, -1 or 0: the way this pass's navigation moves the focus.
 int navigation()
 {
-    bool tab = isJustPressed(inputState.keys[tabKey]);
-    bool shifted = anyDown(shiftKeys);
     int step = 0;
 
-    if (anyJustPressed(nextKeys) || (tab && !shifted) || isJustPressed(inputState.padDirections[PadDown]))
+    if (actionJustPressed(FocusNext))
         step++;
-    if (anyJustPressed(previousKeys) || (tab && shifted) || isJustPressed(inputState.padDirections[PadUp]))
+    if (actionJustPressed(FocusPrevious))
         step--;
     return step;
 }
@@ -82,7 +52,7 @@ int updateMenuFocus(const int *buttonYs)
             menuFocus.button = i;
     }
 
-    if (anyJustPressed(pressKeys) || isJustPressed(inputState.joystickButtons[padPressButton]))
+    if (actionJustPressed(PressFocused))
         return menuFocus.button;
     return noButton;
 }

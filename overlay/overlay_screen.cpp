@@ -8,11 +8,11 @@
 #include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/images.h"
-#include "draw/shared_records.h"
 #include "overlay/menu_focus.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
 #include "overlay/widgets.h"
+#include "records/shared_records.h"
 #include "world/credits.h"
 
 const char *const mutedNote = "  -  Music off";

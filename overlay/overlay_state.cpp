@@ -5,20 +5,16 @@
 
 #include "draw/blit.h"
 #include "draw/images.h"
-#include "draw/shared_records.h"
 #include "overlay/backdrop.h"
 #include "overlay/menu_focus.h"
+#include "records/bindings.h"
+#include "records/shared_records.h"
 
 OverlayState overlayState;
 
 namespace
 {
 
-// Start: button 7 on an Xbox-style pad on both SDL libraries, 9 on a pad
-// in the browser's standard mapping. Under sdl12-compat's controller layout
-// Start is 6, which rolls right, so there pause falls on the left stick's
-// click (7) and the left shoulder (9).
-const int padPauseButtons[] = {7, 9};
 constexpr float closedProgress = 0;
 constexpr float shownProgress = 100;
 constexpr double stepDivisor = 15;    // each step covers 1/15 of what remains
@@ -39,19 +35,9 @@ void blitWhole(SDL_Surface *from, SDL_Surface *to, const Blend &blend)
     blitSurface(from, nullptr, to, &dest, blend);
 }
 
-bool pausePressed()
-{
-    for (int button : padPauseButtons)
-    {
-        if (isJustPressed(inputState.joystickButtons[button]))
-            return true;
-    }
-    return isJustPressed(inputState.keys[keyEscape]);
-}
-
 void toggle()
 {
-    if (!pausePressed())
+    if (!actionJustPressed(Pause))
         return;
     if (overlayState.open)
     {

@@ -10,7 +10,7 @@
 
 #include "draw/images.h"
 #include "draw/platform_services.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 SaveReport saveReport;
 

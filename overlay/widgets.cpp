@@ -7,7 +7,7 @@
 #include "draw/font.h"
 #include "draw/images.h"
 #include "draw/platform_services.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 namespace
 {

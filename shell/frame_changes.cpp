@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 FrameSend nextFrameSend = FrameSend::Changes;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "draw/shared_records.h"
 #include "overlay/overlay_screen.h"
+#include "records/shared_records.h"
 #include "world/scene.h"
 
 struct FrameInputs

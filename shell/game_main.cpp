@@ -23,7 +23,6 @@
 namespace
 {
 
-constexpr int32_t slotMs = 16;    // one pass of the loop, at least
 constexpr int refusedStatus = 2;  // exit status for a command line that is refused
 
 // The second of the calendar now in frameLocalTime, once one has been read.
@@ -175,16 +174,18 @@ Uint32 runPass()
     return frameStart;
 }
 
-int gameMain(int argc, char **argv)
+bool startShell(int argc, char **argv, int *status)
 {
+    *status = 0;
     switch (parseOptions(argc, argv, launchOptions))
     {
     case OptionsResult::ShowHelp:
-        fputs(helpText, stdout);
-        return 0;
+        fputs(helpText().c_str(), stdout);
+        return false;
     case OptionsResult::Refuse:
         fputs(usageLine, stderr);
-        return refusedStatus;
+        *status = refusedStatus;
+        return false;
     case OptionsResult::Play:
         break;
     }
@@ -201,9 +202,20 @@ int gameMain(int argc, char **argv)
     SDL_QuitSubSystem(SDL_INIT_TIMER);
     SDL_ShowCursor(SDL_DISABLE);
     if (!openDisplay())
-        return 1;
+    {
+        *status = 1;
+        return false;
+    }
     SDL_WM_SetCaption(gameName, nullptr);
+    return true;
+}
 
+int gameMain(int argc, char **argv)
+{
+    int status;
+
+    if (!startShell(argc, argv, &status))
+        return status;
     startGame();
     loadOverlayAssets();
 

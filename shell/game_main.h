@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <cstdint>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
+
+// One pass of the loop, at least, on every target; the floor program keeps it
+// too.
+constexpr int32_t slotMs = 16; // milliseconds
 
 // Whole frames per second for a measured frame time; a frame under a
 // millisecond counts as one millisecond so the figure stays finite.
@@ -24,6 +28,11 @@ struct StartPlace
 };
 extern StartPlace startPlace;
 
+// The start-up that the game and the floor program share: the command line,
+// SDL, the hidden cursor, the window and its caption. False when the program
+// is to end at once (--help, a refused command line, no window), with the
+// status to end with.
+bool startShell(int argc, char **argv, int *status);
 int gameMain(int argc, char **argv);
 void startGame();
 void endFrame();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "draw/platform_services.h"
+#include "records/bindings.h"
 #include "shell/platform.h"
 
 bool fullscreenToggleRequested;
@@ -75,15 +76,13 @@ void drainInto(Uint32 type, PressState *table, int size, PressState state)
         setPress(table, size, eventIndex(event), state);
 }
 
-// F11 and Alt+Enter (either Enter key) switch between the window and
-// fullscreen. Only their presses are taken out: a release then finds its
-// entry already Released, so it may pass.
+// The fullscreen switch is read from the event, with the modifiers held at
+// its press. Only its presses are taken out: a release then finds its entry
+// already Released, so it may pass.
 bool isDisplayKeyPress(const SDL_KeyboardEvent &key)
 {
-    SDLKey sym = key.keysym.sym;
-
-    return sym == SDLK_F11 ||
-           ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+    return keyBound(Fullscreen, gameKeySymbol(static_cast<int>(key.keysym.sym)),
+                    (key.keysym.mod & KMOD_SHIFT) != 0, (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 // Key downs as drainInto takes them, with the display's presses set aside.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 // Where the pointer is kept while it lies outside the frame (over a border
 // of the fullscreen picture): far enough off the frame's top-left corner

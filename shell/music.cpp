@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "draw/shared_records.h"
+#include "records/bindings.h"
+#include "records/shared_records.h"
 #include "shell/sound_effects.h"
 #include "world/ending.h"
 
@@ -14,7 +15,6 @@ namespace
 {
 
 const char *const musicPath = "Media/Game/Ethereal Winds.ogg";
-constexpr int muteKey = keyM;
 // The track leaves slowly once the ending has begun, under its lines, and is
 // back at once when the player moves on.
 constexpr double fadeOutMs = 4000; // milliseconds from full volume to silence
@@ -54,7 +54,7 @@ float musicVolumeAfter(float current, bool quiet, int32_t ms)
 
 void updateMusic(int32_t ms)
 {
-    if (isJustPressed(inputState.keys[muteKey]))
+    if (actionJustPressed(Mute))
     {
         musicState.muted = !musicState.muted;
         // The body's sounds still ringing go with the music.

@@ -2,6 +2,8 @@
 #ifndef SHELL_OPTIONS_H
 #define SHELL_OPTIONS_H
 
+#include <string>
+
 constexpr int minOptionScale = 1;
 constexpr int maxOptionScale = 8;
 
@@ -28,8 +30,9 @@ enum class OptionsResult
 // two wins) and --help. The first of --help and anything else decides.
 OptionsResult parseOptions(int argc, const char *const *argv, LaunchOptions &options);
 
-// The options and the controls, for --help on stdout.
-extern const char *const helpText;
+// The options and the controls, for --help on stdout; the controls come from
+// the table of bindings.
+std::string helpText();
 // One line, for stderr when the command line is refused.
 extern const char *const usageLine;
 

@@ -1,6 +1,7 @@
 // The desktop target: a window of its own on SDL 1.2, scaled to suit the
 // desktop or switched to fullscreen, and a loop that sleeps out the rest of
-// each 16 ms slot. Its services to the game are in services_desktop.cpp.
+// each 16 ms slot. Its services to the game are in
+// draw/platform_services_desktop.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>

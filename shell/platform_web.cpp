@@ -1,7 +1,8 @@
 // The browser target, on emscripten's SDL 1.2: the frame goes onto the page's
 // canvas once per pass, the browser's animation frames drive the loop, and
 // the page hears of each pass, of the screen's text when it changes and of
-// the game's end. Its services to the game are in services_web.cpp.
+// the game's end. Its services to the game are in
+// draw/platform_services_web.cpp.
 #include "shell/platform.h"
 
 #include <SDL.h>
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "draw/platform_services.h"
+#include "records/bindings.h"
 #include "shell/game_main.h"
 #include "shell/frame_changes.h"
 #include "world/screen_lines.h"
@@ -19,7 +22,6 @@
 namespace
 {
 
-constexpr double slotMs = 16;    // one pass of the loop, as on the desktop
 // An animation frame this much before a pass is due still runs it, so that a
 // 60 Hz display runs a pass in every frame and faster ones about every 16 ms.
 constexpr double earlyMs = 4;
@@ -137,7 +139,7 @@ void pass()
     if (now < nextPassDue - earlyMs)
         return;
     // A pass that came late is not made up for, as on the desktop.
-    nextPassDue += slotMs;
+    nextPassDue += static_cast<double>(slotMs);
     if (nextPassDue < now)
         nextPassDue = now;
 
@@ -210,6 +212,29 @@ bool takeEvent(SDL_Event *event, Uint32 type)
 bool takeAnyEvent(SDL_Event *event)
 {
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+// The page lists the controls before the game starts, from the table that
+// --help reads; the browser keeps F11 and Alt+Enter for itself, so the
+// display's switch is left out. One row a line: inputs, a tab, what they do.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *pageControlRows()
+{
+    static std::string rows;
+
+    rows.clear();
+    for (int a = 0; a < actionCount; a++)
+    {
+        std::string keys = actionKeyNames(static_cast<Action>(a));
+        if (a != Fullscreen && !keys.empty())
+            rows += keys + "\t" + bindings[a].meaning + "\n";
+    }
+    for (int a = 0; a < actionCount; a++)
+    {
+        std::string pad = actionPadNames(static_cast<Action>(a));
+        if (!pad.empty())
+            rows += "gamepad " + pad + "\t" + bindings[a].meaning + "\n";
+    }
+    return rows.c_str();
 }
 
 int gameKeySymbol(int platformSymbol)

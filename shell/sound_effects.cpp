@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/body_events.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "draw/blit.h"
 #include "draw/pixels.h"
 #include "draw/platform_services.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 PresentView presentView = {1, 0, 0};
 

@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <cstdint>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "shell/frame_changes.h"
 
 // Each frame pixel is shown as a scale x scale block, the frame's top-left

@@ -7,15 +7,16 @@ the desktop's. Made at build time by web/CMakeLists.txt.
 
 Reads what the kit's generator writes: 8-bit RGB or RGBA, not interlaced."""
 
+import os
 import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
+import bmp  # noqa: E402
+
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
 CHANNELS = {2: 3, 6: 4}           # PNG colour type: bytes per pixel
-V4_HEADER = 108                   # bytes: a BMP info header with an alpha mask
-FILE_HEADER = 14                  # bytes
-BITFIELDS = 3                     # BMP compression: none, masks given
 MASKS = (0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)  # red, green, blue, alpha
 CALIBRATED_RGB = 0x73524742       # 'sRGB' colour space, as the picture is meant
 
@@ -68,11 +69,11 @@ def write_bmp(path, width, height, rows):
     image = b"".join(bytes(p for i in range(0, len(row), 4)
                            for p in (row[i + 2], row[i + 1], row[i], row[i + 3]))
                      for row in reversed(rows))
-    offset = FILE_HEADER + V4_HEADER
-    info = struct.pack("<IiiHHIIiiII", V4_HEADER, width, height, 1, 32, BITFIELDS, len(image), 0, 0, 0, 0)
-    info += struct.pack("<IIIII", *MASKS, CALIBRATED_RGB) + bytes(36 + 12)
+    # No resolution: the kit's pictures are drawn pixel for pixel.
+    head = bmp.header(width, height, 32, bmp.BI_BITFIELDS, len(image), masks=MASKS,
+                      colour_space=CALIBRATED_RGB, pixels_per_metre=0)
     with open(path, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", offset + len(image), 0, 0, offset) + info + image)
+        f.write(head + image)
 
 
 def main():

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/level_map.h"
 
 namespace

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "draw/shared_records.h"
-#include "world/credits.h"
+#include "records/shared_records.h"
 #include "world/body_events.h"
+#include "world/credits.h"
 #include "world/level_map.h"
 #include "world/motion.h"
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "draw/font.h"
+#include "world/motion.h"
 
 struct Ending
 {
@@ -22,7 +23,7 @@ extern Ending ending;
 
 // The hollow before the last screen's end wall: a centre at or past hollowLeft
 // and at or below hollowTop lies in it.
-constexpr int32_t endingLevel = 13;
+constexpr int32_t endingLevel = lastLevel;
 constexpr float hollowLeft = 240; // world units
 constexpr float hollowTop = 208;  // world units
 

@@ -15,6 +15,10 @@ struct LevelRect
     float h; // world units, rows covered
 };
 
+// The world every level map covers, one image pixel per world unit.
+constexpr int worldWidth = 320;  // world units
+constexpr int worldHeight = 240; // world units
+
 constexpr int levelRectSlots = 10000;
 constexpr int levelRectLimit = 9990;
 

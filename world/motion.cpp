@@ -1,7 +1,8 @@
 // Player motion and level progression, scaled by the measured frame rate.
 #include "world/motion.h"
 
-#include "draw/shared_records.h"
+#include "records/bindings.h"
+#include "records/shared_records.h"
 #include "world/body_events.h"
 #include "world/collision.h"
 #include "world/controls_hint.h"
@@ -23,45 +24,11 @@ constexpr float rollDamping = 0.04f;       // per 1/60 s; turns vx into angle to
 constexpr float fallDamping = 0.005f;      // per 1/60 s
 constexpr float jumpVelocity = -3.25f;     // world units per 1/60 s
 
-const int rollLeftKeys[] = {keyLeft, keyA};
-const int rollRightKeys[] = {keyRight, keyD};
-const int jumpKeys[] = {keySpace};
-const int rollLeftButtons[] = {2};
-const int rollRightButtons[] = {6};
-// Button 0, the bottom face button of the common pads, beside the fixed four.
-const int jumpButtons[] = {0, 12, 13, 14, 15};
-
-template <int K, int B>
-bool anyDown(const int (&keys)[K], const int (&buttons)[B])
-{
-    for (int key : keys)
-    {
-        if (isDown(inputState.keys[key]))
-            return true;
-    }
-    for (int button : buttons)
-    {
-        if (isDown(inputState.joystickButtons[button]))
-            return true;
-    }
-    return false;
-}
-
-// A roll also follows the first pad's stick and hat.
-template <int K, int B>
-bool anyDown(const int (&keys)[K], const int (&buttons)[B], PadDirection direction)
-{
-    if (isDown(inputState.padDirections[direction]))
-        return true;
-    return anyDown(keys, buttons);
-}
-
 } // namespace
 
 SteeringInputs steeringInputs()
 {
-    return {anyDown(rollLeftKeys, rollLeftButtons, PadLeft), anyDown(rollRightKeys, rollRightButtons, PadRight),
-            anyDown(jumpKeys, jumpButtons)};
+    return {actionDown(RollLeft), actionDown(RollRight), actionDown(Jump)};
 }
 
 bool anySteeringDown()
@@ -108,7 +75,7 @@ int32_t sidesForLevel(int32_t level)
         return 7;
     case 12:
         return 8;
-    case 13:
+    case lastLevel:
         return 20;
     default:
         return 4;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 constexpr int32_t firstLevel = 1;
 constexpr int32_t lastLevel = 13;

@@ -1,6 +1,8 @@
 // The narrative text of the thirteen levels, told by the player's shape.
 #include "world/narrative.h"
 
+#include "world/motion.h"
+
 namespace
 {
 
@@ -10,7 +12,7 @@ namespace
 // and watches its outline change with the level (square, then three, five,
 // seven, eight and twenty sides) while the body under it rolls the same,
 // until it settles. Every line says only what the screen shows.
-const char *const story[narrativeLevels][narrativeMaxLines + 1] = {
+const char *const story[lastLevel][narrativeMaxLines + 1] = {
     {"Wandering Polygons...", nullptr},
     {"Square and new, I roll on until",
      "the ground runs out.",
@@ -60,7 +62,7 @@ const char *const noLines[] = {nullptr};
 
 const char *const *narrativeLines(int level)
 {
-    if (level < 1 || level > narrativeLevels)
+    if (level < firstLevel || level > lastLevel)
         return noLines;
     return story[level - 1];
 }

@@ -2,10 +2,10 @@
 #ifndef WORLD_NARRATIVE_H
 #define WORLD_NARRATIVE_H
 
-constexpr int narrativeLevels = 13;
 constexpr int narrativeMaxLines = 4;
 
-// Null-terminated list of the level's lines; an empty list outside 1 to 13.
+// Null-terminated list of the level's lines; an empty list outside firstLevel
+// to lastLevel.
 const char *const *narrativeLines(int level);
 
 #endif

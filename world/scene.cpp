@@ -8,7 +8,7 @@
 #include "draw/font.h"
 #include "draw/pixels.h"
 #include "draw/polygon.h"
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/controls_hint.h"
 #include "world/credits.h"
 #include "world/ending.h"
@@ -26,7 +26,6 @@ constexpr int storyLineStep = 30; // pixels
 constexpr int hintY = 110;        // pixels: the first screen's third line
 constexpr float outerRadius = 30; // pixels
 constexpr float innerRadius = 24; // pixels
-constexpr Uint8 bodyGrey = 175;
 // Walls are filled with the raw pixel 0, not a mapped colour: black in the
 // game's formats, and the same value the level images use for empty. A frame
 // whose format keeps an alpha channel (the browser's canvas) reads its top

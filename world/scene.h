@@ -7,6 +7,9 @@
 #include "draw/polygon.h"
 #include "world/ending.h"
 
+// The body's fill: this level in red, green and blue alike.
+constexpr uint8_t bodyGrey = 175;
+
 // Repaints the whole of screen from levelGeometry and playerBody.
 void drawScene();
 

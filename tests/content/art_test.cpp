@@ -13,8 +13,10 @@
 
 #include "draw/images.h"
 #include "overlay/widgets.h"
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "support/test_support.h"
+#include "world/scene.h"
 
 namespace
 {
@@ -102,7 +104,7 @@ TEST(OverlayArt, KitImagesHaveTheirLayoutAndAlpha)
         {"Media/Pavilux/Font.png", 1425, 21, true},
         {"Media/Pavilux/Button.png", 189, 42, true},
         {"Media/Pavilux/Cursor.png", 4 * frameSize, frameSize, true},
-        {"Media/Pavilux/TopBottomBorder.png", 640, barRows, false},
+        {"Media/Pavilux/TopBottomBorder.png", frameWidth, barRows, false},
     };
     for (const Case &c : cases)
     {
@@ -401,7 +403,7 @@ TEST(OverlayArt, IconsShowThePlayersSquareOnItsCorner)
 
         Rgba8 body = rgbaAt(icon.s, c, c);
         EXPECT_EQ(body.a, 255);
-        EXPECT_TRUE(sameColour(body, {175, 175, 175, 255}));
+        EXPECT_TRUE(sameColour(body, {bodyGrey, bodyGrey, bodyGrey, 255}));
         // Between the grey body and the tip of each corner lies the black rim.
         int rim = static_cast<int>(size * 0.44);
         for (Rgba8 p : {rgbaAt(icon.s, c, c - rim), rgbaAt(icon.s, c - rim, c)})

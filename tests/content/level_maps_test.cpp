@@ -15,6 +15,7 @@
 
 #include "content/level_play.h"
 #include "tools/levels/level_text.h"
+#include "world/level_map.h"
 #include "world/narrative.h"
 #include "world/scene.h"
 
@@ -23,8 +24,6 @@ namespace
 
 using namespace levelplay;
 
-constexpr int worldWidth = 320;  // world units
-constexpr int worldHeight = 240; // world units
 // Where drawScene writes the narrative, in world units (screen pixels / 2).
 constexpr double textLeft = 20;
 constexpr double textRight = 275;

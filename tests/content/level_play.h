@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "world/ending.h"
 #include "world/level_map.h"
 #include "world/motion.h"

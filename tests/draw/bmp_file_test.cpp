@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/pixels.h"
+#include "records/shared_records.h"
 #include "support/test_support.h"
 
 namespace
@@ -146,10 +147,10 @@ TEST(EncodeBmp24, WritesWhatSdlWritesForAFrame)
     DummyVideo video(32);
     TempDir dir;
 
-    // 640 needs no row padding, 5 does.
-    for (int w : {640, 5})
+    // A frame's width needs no row padding, 5 does.
+    for (int w : {frameWidth, 5})
     {
-        const int h = w == 640 ? 480 : 3;
+        const int h = w == frameWidth ? frameHeight : 3;
         SDL_Surface *frame = makeSurface(w, h, 32);
         std::vector<uint32_t> colours = pattern(w * h, 1u << 24);
         std::vector<uint8_t> rgb;

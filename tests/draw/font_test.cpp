@@ -9,6 +9,7 @@
 
 #include "draw/font_fixture.h"
 #include "draw/images.h"
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "support/test_support.h"
 
@@ -22,7 +23,7 @@ struct FontScreen : ::testing::Test
 {
     void SetUp() override
     {
-        screen = makeSurface(640, 480, 32);
+        screen = makeSurface(frameWidth, frameHeight, 32);
         SDL_FillRect(screen, nullptr, background);
         overlayAssets.fontSheet = paintFontSheet(telltaleGlyph);
         fillOverlayCells();
@@ -54,9 +55,9 @@ Uint32 expectedAt(int left, int top, const std::string &text, int sx, int sy, in
 // the unused top byte is the library's own (sdl12-compat sets it to 0xff).
 std::string firstMismatch(int left, int top, const std::string &text, int scale = 1)
 {
-    for (int y = 0; y < 480; y++)
+    for (int y = 0; y < frameHeight; y++)
     {
-        for (int x = 0; x < 640; x++)
+        for (int x = 0; x < frameWidth; x++)
         {
             Uint32 want = expectedAt(left, top, text, x, y, scale);
             if (rgbAt(screen, x, y) != want)
@@ -123,7 +124,7 @@ TEST_F(FontScreen, GlyphsLandWhereTheModeSaysAndClipAtEveryEdge)
         {-8, -12, "corner", 1, -8, -12},
         {600, 465, "corner", 1, 600, 465},
         {-100, 300, "gone", 1, -100, 300},
-        {10, 480, "gone", 1, 10, 480},
+        {10, frameHeight, "gone", 1, 10, frameHeight},
         {10, -21, "gone", 1, 10, -21},
         {0, 300, std::string(70, 'W') + "!", 1, 0, 300},
         // Positions reach the blit as 16-bit values.

@@ -12,6 +12,7 @@
 #include "draw/blit.h"
 #include "draw/font.h"
 #include "draw/png_fixture.h"
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "support/test_support.h"
 
@@ -232,8 +233,8 @@ TEST(LoadOverlayAssets, LoadsTheKitAndCopiesTheScreen)
     {
         ASSERT_NE(s, nullptr);
         EXPECT_NE(s, screen);
-        EXPECT_EQ(s->w, 640);
-        EXPECT_EQ(s->h, 480);
+        EXPECT_EQ(s->w, frameWidth);
+        EXPECT_EQ(s->h, frameHeight);
         EXPECT_EQ(s->format->BitsPerPixel, 16);
         EXPECT_EQ(rgbAt(s, 320, 240), 0x0000ffu);
     }
@@ -254,7 +255,7 @@ TEST(LoadOverlayAssets, SurfacesThatCannotBeMadeStayNullAndAreReportedOnce)
 {
     // Without a video mode there is no display format for snapshot and backdrop.
     TempDir dir(true);
-    screen = makeSurface(640, 480, 32);
+    screen = makeSurface(frameWidth, frameHeight, 32);
     SDL_FillRect(screen, nullptr, 0x123456);
 
     testing::internal::CaptureStderr();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "draw/polygon.h"
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "support/test_support.h"
 #include "world/motion.h"
@@ -52,17 +53,17 @@ TEST(PolygonMerge, FillsExactlyThePixelsOfItsTriangles)
     const float radii[] = {0.4f, 1, 2.5f, 24, 30, 61, 127.5f, 128.4f, 300};
     const int centres[][2] = {{320, 240}, {3, 4}, {-25, 470}, {639, 0}, {700, 200},
                               {32760, 240}, {-16370, 100}, {16370, -30}, {100, 32767}};
-    const SDL_Rect clips[] = {{0, 0, 640, 480}, {100, 90, 200, 150}};
+    const SDL_Rect clips[] = {{0, 0, frameWidth, frameHeight}, {100, 90, 200, 150}};
     // Enough that every side count meets every radius or centre once or more.
     const int drawsPerSideCount = 18;
 
-    SDL_Surface *merged = makeSurface(640, 480, 32);
-    SDL_Surface *plain = makeSurface(640, 480, 32);
-    SDL_Surface *noise = makeSurface(640, 480, 32);
+    SDL_Surface *merged = makeSurface(frameWidth, frameHeight, 32);
+    SDL_Surface *plain = makeSurface(frameWidth, frameHeight, 32);
+    SDL_Surface *noise = makeSurface(frameWidth, frameHeight, 32);
     ASSERT_TRUE(merged && plain && noise);
     std::mt19937 random(33);
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++)
+    for (int y = 0; y < frameHeight; y++)
+        for (int x = 0; x < frameWidth; x++)
             static_cast<Uint32 *>(noise->pixels)[y * noise->pitch / 4 + x] = random();
     size_t bytes = static_cast<size_t>(noise->pitch) * noise->h;
     std::uniform_real_distribution<float> turn(-7, 7);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "support/test_support.h"
 #include "world/motion.h"
@@ -69,7 +70,7 @@ Spans fill(const Triangle &t, int order[3], int size = 64)
 // Points screen at a fresh 8-bit surface cleared to 0; the player's side count is set.
 struct PolygonScreen : ::testing::Test
 {
-    void SetUp() override { screen = makeSurface(640, 480, 8); }
+    void SetUp() override { screen = makeSurface(frameWidth, frameHeight, 8); }
     void TearDown() override { SDL_FreeSurface(screen); }
 };
 
@@ -227,7 +228,7 @@ TEST_F(PolygonScreen, OffScreenPolygonDrawsExactlyItsVisiblePart)
     } cases[] = {{-10, 20, 4, 0.3f}, {630, -15, 5, 1.0f}, {15, 470, 20, 2.0f}, {700, 520, 3, 0.1f},
                  {-15, -15, 8, 0.7f}, {320, 500, 7, 0}};
 
-    SDL_Surface *whole = makeSurface(640 + 2 * margin, 480 + 2 * margin, 8);
+    SDL_Surface *whole = makeSurface(frameWidth + 2 * margin, frameHeight + 2 * margin, 8);
     for (const Case &c : cases)
     {
         playerBody.sides = c.sides;
@@ -241,9 +242,9 @@ TEST_F(PolygonScreen, OffScreenPolygonDrawsExactlyItsVisiblePart)
         screen = game;
 
         int filled = 0;
-        for (int y = 0; y < 480; y++)
+        for (int y = 0; y < frameHeight; y++)
         {
-            for (int x = 0; x < 640; x++)
+            for (int x = 0; x < frameWidth; x++)
             {
                 ASSERT_EQ(pixelAt(screen, x, y), pixelAt(whole, x + margin, y + margin))
                     << "(" << x << ", " << y << ") for centre (" << c.x << ", " << c.y << ")";

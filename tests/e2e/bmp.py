@@ -1,9 +1,11 @@
-"""Writes and checks Windows BMP files without an imaging library: level
-pictures of every depth for the bad-media tests, and the header checks that
-screenshots must pass.
+"""Writes and reads Windows BMP files without an imaging library, for the
+tests, the tools and the browser build alike: level pictures of every depth
+for the bad-media tests, the browser's copies of the overlay kit, the header
+checks that screenshots must pass and their pixels.
 
     write_bmp(path, width, height, bits, solid)   # solid(x, y) -> bool
     info = read_bmp_info(path)                    # BmpInfo, or raises BmpError
+    width, height, rows = read_bmp_values(path)   # raw pixel values, top row first
 
 `bits` is 1, 4, 8, 16, 24 or 32, or "rle8" / "rle4" for run-length coded
 8-bit and 4-bit pictures. An empty pixel is written with the raw value 0 and a
@@ -15,6 +17,7 @@ import struct
 
 FILE_HEADER = 14     # bytes
 INFO_HEADER = 40     # bytes, BITMAPINFOHEADER
+V4_HEADER = 108      # bytes, an info header that holds an alpha mask and a colour space
 PIXELS_PER_METRE = 2835
 BI_RGB, BI_RLE8, BI_RLE4, BI_BITFIELDS = 0, 1, 2, 3
 RUN_MAX = 255        # pixels in one run of a run-length code
@@ -84,15 +87,23 @@ def _rle_row(values, nibbles):
     return bytes(out)
 
 
-def header(width, height, bits, compression, pixel_bytes, palette=b""):
+def header(width, height, bits, compression, pixel_bytes, palette=b"", masks=(),
+           colour_space=None, pixels_per_metre=PIXELS_PER_METRE):
     """File and info headers for a bottom-up picture whose pixel data
-    (`pixel_bytes` long) follows the palette."""
-    offset = FILE_HEADER + INFO_HEADER + len(palette)
+    (`pixel_bytes` long) follows the palette. Masks follow a 40-byte info
+    header; with a `colour_space` the header is the 108-byte one, which holds
+    four masks (alpha's last) and the colour space itself."""
+    info_size = INFO_HEADER if colour_space is None else V4_HEADER
+    extra = struct.pack("<%dI" % len(masks), *masks)
+    if colour_space is not None:
+        extra += struct.pack("<I", colour_space)
+        extra += bytes(V4_HEADER - INFO_HEADER - len(extra))
+    offset = FILE_HEADER + INFO_HEADER + len(extra) + len(palette)
     colours = len(palette) // 4
     return (b"BM" + struct.pack("<IHHI", offset + pixel_bytes, 0, 0, offset) +
-            struct.pack("<IiiHHIIiiII", INFO_HEADER, width, height, 1, bits, compression,
-                        pixel_bytes, PIXELS_PER_METRE, PIXELS_PER_METRE, colours, colours) +
-            palette)
+            struct.pack("<IiiHHIIiiII", info_size, width, height, 1, bits, compression,
+                        pixel_bytes, pixels_per_metre, pixels_per_metre, colours, colours) +
+            extra + palette)
 
 
 def encode_bmp(width, height, bits, solid):
@@ -147,19 +158,27 @@ def read_bmp_info(path, data=None):
     return BmpInfo(width, abs(height), bits, compression, offset, len(data))
 
 
-def read_bmp_rgb(path):
-    """(width, height, rows of (r, g, b)) of an uncompressed 24 or 32-bit BMP."""
+def read_bmp_values(path):
+    """(width, height, rows) of an uncompressed BMP of 8 bits or more, rows
+    top first, each a list of raw pixel values (palette indexes, or packed
+    blue, green, red)."""
     with open(path, "rb") as f:
         data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits = struct.unpack_from("<H", data, 28)[0]
-    step = bits // 8
-    stride = (width * step + 3) & ~3
+    info = read_bmp_info(path, data)
+    if info.bits < 8:
+        raise BmpError("%s: %d bits per pixel" % (path, info.bits))
+    step = info.bits // 8
+    stride = row_bytes(info.width, info.bits)
+    top_down = struct.unpack_from("<i", data, 22)[0] < 0
     rows = []
-    for y in range(abs(height)):
-        source = height - 1 - y if height > 0 else y
-        base = offset + source * stride
-        rows.append([(data[base + x * step + 2], data[base + x * step + 1], data[base + x * step])
-                     for x in range(width)])
-    return width, abs(height), rows
+    for y in range(info.height):
+        base = info.data_offset + (y if top_down else info.height - 1 - y) * stride
+        rows.append([int.from_bytes(data[base + x * step:base + (x + 1) * step], "little")
+                     for x in range(info.width)])
+    return info.width, info.height, rows
+
+
+def read_bmp_rgb(path):
+    """(width, height, rows of (r, g, b)) of an uncompressed 24 or 32-bit BMP."""
+    width, height, rows = read_bmp_values(path)
+    return width, height, [[(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF) for v in row] for row in rows]

@@ -70,6 +70,8 @@ import tempfile
 import time
 import unittest
 
+import game_facts
+
 HOLD_MIN = 0.05       # seconds: three passes of the game's loop
 HOLD_DEFAULT = 0.1    # seconds a press lasts at least
 SURE_PASSES = 3       # passes after which an input has surely been read
@@ -594,7 +596,7 @@ class Game:
         the overlay fully shown after Escape: the two still pictures that the
         frame comparisons across libraries and targets hold against each
         other. The overlay's clock is still only under a fixed calendar."""
-        body = (175, 175, 175)
+        body = (game_facts.bodyGrey,) * 3
         self.mouse_move(*pointer_at)
         rest = wait_until(lambda: (lambda s: s if s.bounds(lambda r, g, b: (r, g, b) == body) else None)(
             self.wait_for_still_picture(timeout=timeout)), timeout, "the body at rest")

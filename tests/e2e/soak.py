@@ -47,6 +47,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, HarnessError, XServer  # noqa: E402
 
@@ -58,7 +59,7 @@ NOTE_SECONDS = 60            # between two progress lines
 END_SAMPLES = 8              # samples whose median is a run's final size
 GROWTH_MIB = 8               # default allowance above the post-warm-up median
 LEVEL_READ_BYTES = 32 * 1024  # a level image read shows as at least this much
-WINDOW = (640, 480)          # pixels, also the size of every screenshot
+WINDOW = (game_facts.frameWidth, game_facts.frameHeight)  # pixels, also the size of every screenshot
 BUTTON_CENTRES = {"resume": 115, "exit": 165, "save": 215}  # pixels, overlay open
 BUTTON_X = (160, 480)        # pixels, inside every button
 MAX_HELD_KEYS = 3

@@ -31,6 +31,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, HarnessError  # noqa: E402
 
@@ -39,7 +40,7 @@ ONLY = os.environ.get("ZORVO_BAD_MEDIA_CASES", "")
 SEED = 6                  # random bytes are the same on every run
 
 STEP_TIMEOUT = 30         # seconds for any one thing to show in the window, on a busy machine
-BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
+BODY_GREY = bytes((game_facts.bodyGrey,) * 3)  # the body's fill, exact in a 24-bit capture
 BODY_MIN_PIXELS = 300     # a drawn body has about 1150 of them; a fading one fewer
 SCAN_FROM_Y = 120         # pixels: rows above may hold the parked pointer
 ROLL_PIXELS = 40          # how far right the body must roll
@@ -415,7 +416,7 @@ def check_screenshot(game, case):
     if shots != ["screenshot1.bmp"]:
         raise AssertionError("expected screenshot1.bmp, found %s" % shots)
     info = bmp.read_bmp_info(os.path.join(game.workdir, shots[0]))
-    if (info.width, info.height) != (640, 480):
+    if (info.width, info.height) != (game_facts.frameWidth, game_facts.frameHeight):
         raise AssertionError("screenshot of %d x %d" % (info.width, info.height))
 
 

@@ -12,10 +12,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
-BODY = (175, 175, 175)      # the body's fill
+BODY = (game_facts.bodyGrey,) * 3  # the body's fill
 POINTER_AT = (620, 460)     # window pixels: over the floor, below where the body goes
 RISE_PIXELS = 40            # how far its top must rise to count as a jump (a jump rises some 128)
 SOUND_TIMEOUT = 30          # seconds for a sound to reach the recording, or for the picture to show a step

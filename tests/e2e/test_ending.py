@@ -9,6 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
@@ -21,7 +22,7 @@ CARD_BOX = (240, 6, 320, 96)
 # The grey of the body, the hollow's corner of the screen where it lies, and
 # where its centre is when pushed against the end wall: within a few pixels
 # of x 546.
-BODY = bytes((175, 175, 175))
+BODY = bytes((game_facts.bodyGrey,) * 3)
 HOLLOW_BOX = (400, 360, 240, 120)
 AGAINST_THE_WALL = 540       # pixels: the body's centre lies right of this
 POINTER_AT = (320, 300)      # over the middle hall, clear of all text

@@ -10,13 +10,14 @@ there.
 import configparser
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bmp  # noqa: E402
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
@@ -28,29 +29,6 @@ STORY_BOX = (40, 50, 560, 90)    # where the first lines of the story are drawn
 STORY_INK = 500                  # pixels: far more than stray edges, less than one short line
 PARKED_POINTER = (600, 40)       # window pixels, where the pointer image hides no wall
 POINTER_REACH = 64               # pixels around the pointer that its image may cover
-
-
-def read_bmp(path):
-    """(width, height, rows) of an uncompressed BMP, rows top first, each a
-    list of raw pixel values (palette indexes, or packed BGR)."""
-    with open(path, "rb") as f:
-        blob = f.read()
-    if blob[:2] != b"BM":
-        raise ValueError("%s is not a BMP" % path)
-    offset, = struct.unpack_from("<I", blob, 10)
-    width, height, _, bits, compression = struct.unpack_from("<iiHHI", blob, 18)
-    if compression not in (0, 3) or bits not in (8, 24, 32):
-        raise ValueError("%s: %d bits, compression %d" % (path, bits, compression))
-    size = bits // 8
-    stride = (width * size + 3) & ~3
-    rows = []
-    for r in range(abs(height)):
-        start = offset + r * stride
-        rows.append([int.from_bytes(blob[start + x * size:start + (x + 1) * size], "little")
-                     for x in range(width)])
-    if height > 0:
-        rows.reverse()
-    return width, abs(height), rows
 
 
 def find_build_dir(binary):
@@ -65,7 +43,7 @@ def find_build_dir(binary):
 
 def level_walls(media, level):
     """(x, y) of every solid world unit of a level map: raw value not 0."""
-    _, _, rows = read_bmp(os.path.join(media, "Game", "level%d.bmp" % level))
+    _, _, rows = bmp.read_bmp_values(os.path.join(media, "Game", "level%d.bmp" % level))
     return [(x, y) for y, row in enumerate(rows) for x, v in enumerate(row) if v != 0]
 
 
@@ -195,8 +173,8 @@ class InstalledGameTest(unittest.TestCase):
 
         # The picture saved is the frame the game showed when Escape came,
         # without the pointer.
-        width, height, rows = read_bmp(shot_path)
-        self.assertEqual((width, height), (640, 480))
+        width, height, rows = bmp.read_bmp_values(shot_path)
+        self.assertEqual((width, height), (game_facts.frameWidth, game_facts.frameHeight))
         undrawn = [w for w in walls if not wall_drawn(lambda sx, sy: rows[sy][sx] == 0, *w)]
         self.assertEqual(undrawn[:3], [], "walls missing from the screenshot")
         self.assertEqual(sorted(os.listdir(player)), ["Media", "screenshot1.bmp"])

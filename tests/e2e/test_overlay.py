@@ -4,17 +4,17 @@ fixed date and clock, the buttons, the pointer, a screenshot equal to the
 frozen frame, Resume and Exit."""
 
 import os
-import struct
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
-BODY_GREY = (175, 175, 175)
+BODY_GREY = (game_facts.bodyGrey,) * 3
 # Level 1's floor top is at world y 200, so the body (radius 15) rests with its
 # centre at (160, 185): screen (320, 370). The grey inner square of radius 24
 # stands on a corner around it.
@@ -107,14 +107,14 @@ class OverlayWindowTest(unittest.TestCase):
             def saved():
                 try:
                     return bmp.read_bmp_rgb(path)
-                except (OSError, struct.error, IndexError):
+                except (OSError, bmp.BmpError):
                     return None
             width, height, rows = wait_until(saved, SETTLE_TIMEOUT, "screenshot1.bmp")
-            self.assertEqual((width, height), (640, 480))
+            self.assertEqual((width, height), (game_facts.frameWidth, game_facts.frameHeight))
             # The file is the frozen world: the scene as captured before
             # Escape, except where the pointer was drawn over it.
             px, py = POINTER_AT
-            mismatches = [(x, y) for y in range(480) for x in range(640)
+            mismatches = [(x, y) for y in range(game_facts.frameHeight) for x in range(game_facts.frameWidth)
                           if not (px - POINTER_HALF <= x < px + POINTER_HALF
                                   and py - POINTER_HALF <= y < py + POINTER_HALF)
                           and rows[y][x] != scene.pixel(x, y)]

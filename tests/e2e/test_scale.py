@@ -18,10 +18,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmp  # noqa: E402
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import FULL_HD, Game, Image, wait_until  # noqa: E402
 
-FRAME = (640, 480)
+FRAME = (game_facts.frameWidth, game_facts.frameHeight)
 SCALE = 2                          # 1920 x 1080: 640N x 480N within 90% of it
 FULLSCREEN_ORIGIN = (320, 60)      # (1920 - 1280) / 2, (1080 - 960) / 2
 # Off the window, and in fullscreen over a border, away from the screen's edges

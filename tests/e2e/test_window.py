@@ -7,6 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game  # noqa: E402
 
@@ -39,9 +40,9 @@ class WindowTest(unittest.TestCase):
         with Game() as game:
             game.wait_for_window()
             self.assertEqual(game.window_name(), "Zorvo")
-            self.assertEqual(game.window_size(), (640, 480))
+            self.assertEqual(game.window_size(), (game_facts.frameWidth, game_facts.frameHeight))
             shot = game.capture()
-            self.assertEqual((shot.width, shot.height), (640, 480))
+            self.assertEqual((shot.width, shot.height), (game_facts.frameWidth, game_facts.frameHeight))
 
     def test_game_runs_on_the_sdl_it_was_built_against(self):
         # The tests name the SDL 1.2 they run on; the game must be running it.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/bmp_file.h"
 #include "support/test_support.h"
 
 namespace
@@ -27,10 +28,7 @@ const char *const picture[] = {
 constexpr int pictureWidth = 11;
 constexpr int pictureHeight = 5;
 
-// BMP compression codes.
-constexpr uint32_t plainRgb = 0;
-constexpr uint32_t rle8 = 1;
-constexpr uint32_t rle4 = 2;
+constexpr uint32_t pixelsPerMetre = 2835;
 
 // Palette index (or raw value) of the picture's pixel; solid pixels get
 // differing values, up to top, so that every bit of a small depth is used.
@@ -41,69 +39,47 @@ uint32_t pixelValue(int x, int y, uint32_t top)
     return 1 + static_cast<uint32_t>(x + y) % top;
 }
 
-// A BMP with a 40-byte info header, a palette of `colours` entries (index 0
-// white, the rest darker) and the given pixel data, stored as it is.
+// A BMP with a palette of `colours` entries (index 0 white, the rest
+// darker) and the given pixel data, stored as it is.
 std::string bmpFile(int width, int height, int bits, uint32_t compression, int colours,
-                    const std::string &data)
+                    const std::vector<uint8_t> &data)
 {
-    int headerSize = 14 + 40 + 4 * colours;
-    std::string out = "BM";
+    BmpFormat format{width, height, bits, compression, {}, {}, pixelsPerMetre, 0};
 
-    put32(out, static_cast<uint32_t>(headerSize + data.size()));
-    put32(out, 0);
-    put32(out, static_cast<uint32_t>(headerSize));
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));
-    put16(out, 1);
-    put16(out, static_cast<uint32_t>(bits));
-    put32(out, compression);
-    put32(out, static_cast<uint32_t>(data.size()));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, static_cast<uint32_t>(colours));
-    put32(out, 0);
     for (int i = 0; i < colours; i++)
     {
-        uint8_t grey = static_cast<uint8_t>(i == 0 ? 255 : 200 - 200 * i / colours);
-        out += std::string(3, static_cast<char>(grey));
-        out.push_back(0);
+        uint32_t grey = static_cast<uint32_t>(i == 0 ? 255 : 200 - 200 * i / colours);
+        format.palette.push_back(grey << 16 | grey << 8 | grey);
     }
-    return out + data;
+    std::vector<uint8_t> file = encodeBmp(format, data);
+    return std::string(file.begin(), file.end());
 }
 
-// Rows bottom-up, bits per pixel packed from the most significant bit on,
-// each row padded to 4 bytes.
-std::string packedRows(int bits)
+// The picture's values at a depth, top row first.
+std::vector<uint8_t> packedRows(int bits)
 {
-    std::string data;
+    std::vector<uint32_t> values;
     uint32_t top = (1u << bits) - 1;
 
-    for (int y = pictureHeight - 1; y >= 0; y--)
+    for (int y = 0; y < pictureHeight; y++)
     {
-        std::string row((pictureWidth * bits + 31) / 32 * 4, '\0');
         for (int x = 0; x < pictureWidth; x++)
-        {
-            int bit = x * bits;
-            int shift = 8 - bits - bit % 8;
-            row[bit / 8] = static_cast<char>(row[bit / 8] | (pixelValue(x, y, top) << shift));
-        }
-        data += row;
+            values.push_back(pixelValue(x, y, top));
     }
-    return data;
+    return bmpRows(pictureWidth, pictureHeight, bits, values.data());
 }
 
 // Run-length data, bottom-up: empty pixels inside a row are skipped with a
 // delta, empty ones at its end by the end of line, and every other row is
 // sent in absolute mode, so that each escape of the format is used.
 // Absolute mode needs at least 3 pixels; every row of the picture has 11.
-std::string rleRows(bool fourBits)
+std::vector<uint8_t> rleRows(bool fourBits)
 {
-    std::string data;
+    std::vector<uint8_t> data;
     uint32_t top = fourBits ? 15 : 255;
     auto put = [&data](uint32_t a, uint32_t b) {
-        data.push_back(static_cast<char>(a));
-        data.push_back(static_cast<char>(b));
+        data.push_back(static_cast<uint8_t>(a));
+        data.push_back(static_cast<uint8_t>(b));
     };
     // One index per row, so that solid pixels next to each other form runs.
     auto value = [&](int x, int y) { return picture[y][x] == '#' ? 1 + static_cast<uint32_t>(y * 37) % top : 0; };
@@ -125,7 +101,7 @@ std::string rleRows(bool fourBits)
             }
             if (bytes.size() % 2)
                 bytes.push_back(0);
-            data += bytes;
+            data.insert(data.end(), bytes.begin(), bytes.end());
         }
         else
         {
@@ -221,10 +197,10 @@ int main(int argc, char **argv)
     mkdir(image.c_str(), 0755);
     mkdir(surface.c_str(), 0755);
 
-    save(image + "/depth1.bmp", bmpFile(pictureWidth, pictureHeight, 1, plainRgb, 2, packedRows(1)));
-    save(image + "/depth4.bmp", bmpFile(pictureWidth, pictureHeight, 4, plainRgb, 16, packedRows(4)));
-    save(image + "/rle4.bmp", bmpFile(pictureWidth, pictureHeight, 4, rle4, 16, rleRows(true)));
-    save(image + "/rle8.bmp", bmpFile(pictureWidth, pictureHeight, 8, rle8, 256, rleRows(false)));
+    save(image + "/depth1.bmp", bmpFile(pictureWidth, pictureHeight, 1, bmpPlain, 2, packedRows(1)));
+    save(image + "/depth4.bmp", bmpFile(pictureWidth, pictureHeight, 4, bmpPlain, 16, packedRows(4)));
+    save(image + "/rle4.bmp", bmpFile(pictureWidth, pictureHeight, 4, bmpRle4, 16, rleRows(true)));
+    save(image + "/rle8.bmp", bmpFile(pictureWidth, pictureHeight, 8, bmpRle8, 256, rleRows(false)));
     for (int bits : {8, 16, 24, 32})
     {
         std::string path = image + "/depth" + std::to_string(bits) + ".bmp";
@@ -232,7 +208,7 @@ int main(int argc, char **argv)
     }
     // Bits per pixel 0 means "the pixels are a JPEG or PNG" in some writers;
     // here it is only a header with nothing a level loader could use.
-    save(image + "/depth0.bmp", bmpFile(pictureWidth, pictureHeight, 0, plainRgb, 0, std::string(8, '\xff')));
+    save(image + "/depth0.bmp", bmpFile(pictureWidth, pictureHeight, 0, bmpPlain, 0, std::vector<uint8_t>(8, 0xff)));
 
     save(surface + "/depth8.bin", surfaceInput(8, 1, 5, 3, 8, std::string("\x01\0\0\x02\0\0\0\0\0\x03\0\0\0\0\0\0\x04\x04\x04\0\0\0\0\0", 24)));
     save(surface + "/depth16.bin", surfaceInput(16, 2, 3, 2, 8, std::string("\0\x01\0\0\x01\0\0\0\0\0\0\x80\0\0\0\0", 16)));

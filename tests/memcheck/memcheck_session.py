@@ -14,11 +14,12 @@ is held until its effect shows, and every wait is a generous poll.
 import argparse
 import os
 import re
-import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import bmp  # noqa: E402
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, HarnessError, wait_until  # noqa: E402
 
@@ -29,7 +30,7 @@ EXIT_TIMEOUT = 300      # seconds for the exit, valgrind's leak search included
 STUCK_SECONDS = 4       # seconds without moving right before the body jumps
 SETTLE_SECONDS = 1.5    # seconds a picture must stay the same to count as still
 
-BODY_GREY = b"\xaf\xaf\xaf"  # the body's fill, grey 175, exact in a 24-bit capture
+BODY_GREY = bytes((game_facts.bodyGrey,) * 3)  # the body's fill, exact in a 24-bit capture
 FIRST_LINE_BOX = (40, 50, 46 * 11, 21)  # x, y, w, h: every screen's first story line
 PARKED_POINTER = (600, 300)  # pixels: over the window, clear of buttons and bars
 BUTTON_PROBE_X = 200    # pixels: inside every button, left of its label
@@ -161,18 +162,12 @@ def click_until(game, x, y, effect, what, timeout=STEP_TIMEOUT):
 
 
 def screenshot_written(path):
-    """True once path holds a whole 640 x 480 BMP."""
+    """True once path holds a whole BMP of the frame's size."""
     try:
-        with open(path, "rb") as f:
-            head = f.read(26)
-            size = os.fstat(f.fileno()).st_size
-    except OSError:
+        info = bmp.read_bmp_info(path)
+    except (OSError, bmp.BmpError):
         return False
-    if len(head) < 26 or head[:2] != b"BM":
-        return False
-    file_size, = struct.unpack_from("<I", head, 2)
-    width, height = struct.unpack_from("<ii", head, 18)
-    return size == file_size and width == 640 and abs(height) == 480
+    return (info.width, info.height) == (game_facts.frameWidth, game_facts.frameHeight)
 
 
 def run_session(game):
@@ -192,7 +187,7 @@ def run_session(game):
 
     shot_path = os.path.join(game.workdir, "screenshot1.bmp")
     click_until(game, BUTTON_X, SAVE_Y, lambda: screenshot_written(shot_path),
-                "screenshot1.bmp, 640 x 480")
+                "screenshot1.bmp of the frame's size")
     log("screenshot written: %d bytes" % os.path.getsize(shot_path))
 
     click_until(game, BUTTON_X, RESUME_Y, lambda: menu_region(game.capture()) != menu_region(menu),

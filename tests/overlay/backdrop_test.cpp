@@ -5,6 +5,7 @@
 
 #include "overlay/backdrop.h"
 #include "overlay_fixture.h"
+#include "records/shared_records.h"
 
 namespace
 {
@@ -22,8 +23,8 @@ struct DepthPair
 {
     explicit DepthPair(int bitsPerPixel)
     {
-        screen = makeSurface(640, 480, bitsPerPixel);
-        overlayAssets.backdrop = makeSurface(640, 480, bitsPerPixel);
+        screen = makeSurface(frameWidth, frameHeight, bitsPerPixel);
+        overlayAssets.backdrop = makeSurface(frameWidth, frameHeight, bitsPerPixel);
     }
     ~DepthPair()
     {
@@ -77,8 +78,8 @@ TEST(Backdrop, LonePixelsSpreadAsThePassRangesSay)
     const long channelSum = 15362575;
 
     memset(workA, 0, sizeof workA);
-    for (int x = 0; x < 640; x++)
-        for (int y = 0; y < 480; y++)
+    for (int x = 0; x < frameWidth; x++)
+        for (int y = 0; y < frameHeight; y++)
             workA[x][y][2] = 100;
     for (const auto &p : lone)
         workA[p.x][p.y][0] = 255;
@@ -100,9 +101,9 @@ TEST(Backdrop, LonePixelsSpreadAsThePassRangesSay)
     }
     long sum = 0;
     int otherChannelsWrong = 0;
-    for (int x = 0; x < 640; x++)
+    for (int x = 0; x < frameWidth; x++)
     {
-        for (int y = 0; y < 480; y++)
+        for (int y = 0; y < frameHeight; y++)
         {
             sum += workA[x][y][0];
             otherChannelsWrong += workA[x][y][1] != 50 || workA[x][y][2] != 150;
@@ -132,8 +133,8 @@ TEST(Backdrop, UniformScreenGivesThatColourPlusFiftyCapped)
         fillAll(screen, c.r, c.g, c.b);
         buildBackdrop();
         int wrong = 0;
-        for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++)
+        for (int y = 0; y < frameHeight; y++)
+            for (int x = 0; x < frameWidth; x++)
                 wrong += rgbAt(overlayAssets.backdrop, x, y) != c.expected;
         EXPECT_EQ(wrong, 0) << "colour " << int(c.r) << ", " << int(c.g) << ", " << int(c.b);
     }
@@ -143,17 +144,17 @@ TEST(Backdrop, OuterRingKeepsTheScreenColoursBrightened)
 {
     DepthPair surfaces(32);
     // Every ring pixel different, some channels past 205.
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++)
+    for (int y = 0; y < frameHeight; y++)
+        for (int x = 0; x < frameWidth; x++)
             putRgb(screen, x, y, static_cast<uint8_t>(x), static_cast<uint8_t>(y),
                    static_cast<uint8_t>(x * 7 + y * 3));
 
     buildBackdrop();
 
     int checked = 0;
-    for (int y = 0; y < 480; y++)
+    for (int y = 0; y < frameHeight; y++)
     {
-        for (int x = 0; x < 640; x++)
+        for (int x = 0; x < frameWidth; x++)
         {
             if (x != 0 && x != 639 && y != 0 && y != 479)
                 continue;
@@ -163,7 +164,7 @@ TEST(Backdrop, OuterRingKeepsTheScreenColoursBrightened)
             checked++;
         }
     }
-    EXPECT_EQ(checked, 2 * 640 + 2 * 478);
+    EXPECT_EQ(checked, 2 * frameWidth + 2 * (frameHeight - 2));
 }
 
 TEST(Backdrop, EveryDepthIsReadAndWritten)
@@ -199,14 +200,14 @@ TEST(Backdrop, EveryDepthIsReadAndWritten)
         // 24 and 32 bits hold every colour: the whole backdrops agree.
         if (bits == 24)
         {
-            deepest = makeSurface(640, 480, 32);
+            deepest = makeSurface(frameWidth, frameHeight, 32);
             SDL_BlitSurface(overlayAssets.backdrop, nullptr, deepest, nullptr);
         }
         if (bits == 32)
         {
             int differing = 0;
-            for (int y = 0; y < 480; y++)
-                for (int x = 0; x < 640; x++)
+            for (int y = 0; y < frameHeight; y++)
+                for (int x = 0; x < frameWidth; x++)
                     differing += rgbAt(deepest, x, y) != rgbAt(overlayAssets.backdrop, x, y);
             EXPECT_EQ(differing, 0);
         }
@@ -243,7 +244,7 @@ TEST(Backdrop, SmallerSurfacesAreLeftAlone)
     // A screen or backdrop smaller than the work images cannot be walked
     // 640 x 480; nothing is read or written then.
     screen = makeSurface(320, 240, 32);
-    overlayAssets.backdrop = makeSurface(640, 480, 32);
+    overlayAssets.backdrop = makeSurface(frameWidth, frameHeight, 32);
     fillAll(screen, 1, 2, 3);
     fillAll(overlayAssets.backdrop, 9, 9, 9);
 

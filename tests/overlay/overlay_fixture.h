@@ -10,6 +10,7 @@
 #include "draw/blit.h"
 #include "draw/images.h"
 #include "overlay/overlay_state.h"
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "shell/input_state.h"
 #include "support/test_support.h"
@@ -92,10 +93,10 @@ inline SDL_Surface *makePointerSheet()
 // Bar image: 640 x barHeight; each pixel is (0, row, marker).
 inline SDL_Surface *makeBarImage()
 {
-    SDL_Surface *s = makeSurface(640, barHeight, 32);
+    SDL_Surface *s = makeSurface(frameWidth, barHeight, 32);
     for (int y = 0; y < barHeight; y++)
     {
-        SDL_Rect row = {0, static_cast<Sint16>(y), 640, 1};
+        SDL_Rect row = {0, static_cast<Sint16>(y), frameWidth, 1};
         fillRgb(s, row, 0, static_cast<uint8_t>(y), barMarker);
     }
     return s;

@@ -13,6 +13,7 @@
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
 #include "overlay_fixture.h"
+#include "records/shared_records.h"
 #include "shell/input_state.h"
 #include "world/credits.h"
 
@@ -217,7 +218,7 @@ protected:
         fillAll(screen, 20, 40, 60);
         fillRgb(screen, SDL_Rect{300, 200, 40, 40}, 240, 10, 130);
         // Dots along a diagonal: a picture saved upside down or mirrored shows.
-        for (int x = 0; x < 640; x += 7)
+        for (int x = 0; x < frameWidth; x += 7)
             putRgb(screen, x, x * 3 / 4, 255, 255, 0);
     }
 
@@ -254,11 +255,11 @@ protected:
     {
         SDL_Surface *saved = SDL_LoadBMP(file.c_str());
         ASSERT_NE(saved, nullptr) << file;
-        ASSERT_EQ(saved->w, 640);
-        ASSERT_EQ(saved->h, 480);
+        ASSERT_EQ(saved->w, frameWidth);
+        ASSERT_EQ(saved->h, frameHeight);
         int differing = 0;
-        for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++)
+        for (int y = 0; y < frameHeight; y++)
+            for (int x = 0; x < frameWidth; x++)
                 differing += rgbAt(saved, x, y) != frozen(x, y);
         EXPECT_EQ(differing, 0) << file;
         SDL_FreeSurface(saved);
@@ -395,9 +396,9 @@ TEST_F(OverlayPass, KeysAndThePadMoveTheFocusAndPressTheFocusedButton)
         int padButton = none;
         int padDirection = none;
     };
-    const Input down{{SDLK_DOWN}}, up{{SDLK_UP}}, tab{{SDLK_TAB}}, shiftTab{{SDLK_TAB, SDLK_LSHIFT}},
-        enter{{SDLK_RETURN}}, keypadEnter{{SDLK_KP_ENTER}}, space{{SDLK_SPACE}}, padA{{}, 0},
-        padDown{{}, none, PadDown}, padUp{{}, none, PadUp}, otherKeys{{SDLK_LEFT, SDLK_x, SDLK_ESCAPE + 1}};
+    const Input down{{keyDown}}, up{{keyUp}}, tab{{keyTab}}, shiftTab{{keyTab, keyLeftShift}},
+        enter{{keyReturn}}, keypadEnter{{keyKeypadEnter}}, space{{keySpace}}, padA{{}, 0},
+        padDown{{}, none, PadDown}, padUp{{}, none, PadUp}, otherKeys{{keyLeft, SDLK_x, keyEscape + 1}};
     const struct
     {
         const char *name;
@@ -464,15 +465,15 @@ TEST_F(OverlayPass, TheMouseMovesTheFocusAndAMousePlayerSeesOnlyTheHover)
     EXPECT_TRUE(lit(165));
     EXPECT_FALSE(lit(115)) << "the unseen focus on Resume is drawn for a mouse player";
     pass(false, 320, 215);
-    inputState.keys[SDLK_RETURN] = JustPressed;
+    inputState.keys[keyReturn] = JustPressed;
     pass(false, 320, 215);
-    inputState.keys[SDLK_RETURN] = Released;
+    inputState.keys[keyReturn] = Released;
     EXPECT_TRUE(fileExists("screenshot1.bmp")) << "Enter did not press the button the mouse moved onto";
 
     // Resting over Save, the pointer does not take back the focus Up gives.
-    inputState.keys[SDLK_UP] = JustPressed;
+    inputState.keys[keyUp] = JustPressed;
     pass(false, 320, 215);
-    inputState.keys[SDLK_UP] = Released;
+    inputState.keys[keyUp] = Released;
     EXPECT_TRUE(lit(165));
     EXPECT_FALSE(lit(215));
 
@@ -493,8 +494,8 @@ TEST_F(OverlayPass, KeysDoNothingWhileTheOverlaySlidesAway)
 {
     openFully();
     pass(true);
-    inputState.keys[SDLK_DOWN] = JustPressed;
-    inputState.keys[SDLK_RETURN] = JustPressed;
+    inputState.keys[keyDown] = JustPressed;
+    inputState.keys[keyReturn] = JustPressed;
     pass(false, 600, 300);
     EXPECT_FALSE(quitRequested);
     EXPECT_FALSE(lit(nextButtonLine(1)));

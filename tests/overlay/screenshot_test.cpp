@@ -18,11 +18,12 @@
 
 #include "overlay/screenshot.h"
 #include "overlay_fixture.h"
+#include "records/shared_records.h"
 
 namespace
 {
 
-constexpr long bmpSize = 54 + 640 * 480 * 3; // header and 24-bit rows
+constexpr long bmpSize = 54 + frameWidth * frameHeight * 3; // header and 24-bit rows
 
 std::string name(int n)
 {

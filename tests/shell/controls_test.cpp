@@ -71,7 +71,7 @@ protected:
         clearLevel();
         levelGeometry.rects[levelGeometry.count++] = new LevelRect{100, 135, 120, 20};
         levelGeometry.level = 1;
-        playerBody = PlayerBody{160, 120, 0, 0, 0, 4};
+        playerBody = PlayerBody{bodyStartX, bodyStartY, 0, 0, 0, 4};
         musicState = MusicState{};
     }
     void TearDown() override { clearLevel(); }

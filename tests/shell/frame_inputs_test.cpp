@@ -5,15 +5,16 @@
 
 #include <functional>
 
-#include "draw/shared_records.h"
 #include "overlay/menu_focus.h"
 #include "overlay/overlay_state.h"
 #include "overlay/screenshot.h"
+#include "records/shared_records.h"
 #include "shell/frame_changes.h"
 #include "shell/frame_inputs.h"
 #include "world/controls_hint.h"
 #include "world/ending.h"
 #include "world/level_map.h"
+#include "world/motion.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ void startAtRest()
     inputState.mouseX = 320;
     inputState.mouseY = 240;
     levelGeometry.level = 1;
-    playerBody = PlayerBody{160, 120, 0, 0, 0.5f, 4};
+    playerBody = PlayerBody{bodyStartX, bodyStartY, 0, 0, 0.5f, 4};
     controlsHint = ControlsHint{};
     ending = Ending{};
     overlayState = OverlayState{};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/shared_records.h"
 #include "shell/input_state.h"
 #include "shell/pushed_events.h"
 #include "shell/window_present.h"
@@ -103,8 +104,8 @@ TEST(InputState, KindsAndEntriesAreKeptApart)
     push(Kind::Mouse, true, SDL_BUTTON_RIGHT);
     updateInput();
 
-    EXPECT_EQ(inputState.keys[SDLK_LEFT], JustPressed);
-    EXPECT_EQ(inputState.keys[SDLK_a], Released);
+    EXPECT_EQ(inputState.keys[keyLeft], JustPressed);
+    EXPECT_EQ(inputState.keys[keyA], Released);
     EXPECT_EQ(inputState.joystickButtons[6], JustPressed);
     EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_RIGHT], JustPressed);
     // Same numbers in the other tables stay untouched.
@@ -112,7 +113,7 @@ TEST(InputState, KindsAndEntriesAreKeptApart)
     EXPECT_EQ(inputState.mouseButtons[6], Released);
 
     updateInput();
-    EXPECT_EQ(inputState.keys[SDLK_LEFT], Held);
+    EXPECT_EQ(inputState.keys[keyLeft], Held);
     EXPECT_EQ(inputState.joystickButtons[6], Held);
     EXPECT_EQ(inputState.mouseButtons[SDL_BUTTON_RIGHT], Held);
 }
@@ -154,7 +155,7 @@ TEST(InputState, EventsBeyondTheTablesAreIgnored)
     updateInput();
 
     InputState expected = {};
-    expected.keys[SDLK_ESCAPE] = JustPressed;
+    expected.keys[keyEscape] = JustPressed;
     expected.joystickButtons[19] = JustPressed;
     expected.mouseButtons[9] = JustPressed;
     for (int i = 0; i < keyCount; i++)

@@ -88,5 +88,5 @@ TEST(Options, UsageIsOneLineAndHelpNamesEveryOptionAndControl)
 
     for (const char *word : {"--scale N", "--fullscreen", "--window", "--help", "1 to 8", "Left arrow or A",
                              "Right arrow or D", "Space", "Escape", "left button", "F11 or Alt+Enter"})
-        EXPECT_NE(strstr(helpText, word), nullptr) << word;
+        EXPECT_NE(helpText().find(word), std::string::npos) << word;
 }

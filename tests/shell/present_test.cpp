@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 #include "shell/window_present.h"
 #include "support/test_support.h"
 

@@ -76,7 +76,7 @@ protected:
         clearLevel();
         levelGeometry.rects[levelGeometry.count++] = new LevelRect{0, 135, 320, 20};
         levelGeometry.level = 1;
-        playerBody = PlayerBody{160, 120, 0, 0, 0, 4};
+        playerBody = PlayerBody{bodyStartX, bodyStartY, 0, 0, 0, 4};
         bodyEvents = BodyEvents{true, false, false, 0, false};
         musicState = MusicState{};
     }

@@ -1,4 +1,5 @@
 // Shared fixtures for the unit tests.
+#include "records/shared_records.h"
 #include "support/test_support.h"
 
 #include <SDL_mixer.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "draw/bmp_file.h"
 #include "draw/pixels.h"
 
 void put16(std::string &out, uint32_t v)
@@ -68,62 +70,22 @@ TempDir::~TempDir()
 void writeRawBmp(const std::string &path, int width, int height, int bitsPerPixel,
                  const std::vector<uint32_t> &values)
 {
-    int bytes = bitsPerPixel / 8;
-    int rowSize = (width * bytes + 3) & ~3;
-    int paletteSize = bitsPerPixel == 8 ? 256 * 4 : 0;
-    // 16 and 32 bits use BI_BITFIELDS so that every bit of the raw value survives.
-    bool fields = bitsPerPixel == 16 || bitsPerPixel == 32;
-    int headerSize = 14 + 40 + (fields ? 12 : 0) + paletteSize;
-    std::string out;
+    constexpr uint32_t pixelsPerMetre = 2835;
+    constexpr int paletteSize = 256;
+    BmpFormat format{width, height, bitsPerPixel, bmpPlain, {}, {}, pixelsPerMetre, 0};
 
-    out += "BM";
-    put32(out, headerSize + rowSize * height);
-    put32(out, 0);
-    put32(out, headerSize);
-    put32(out, 40);
-    put32(out, width);
-    put32(out, height);
-    put16(out, 1);
-    put16(out, bitsPerPixel);
-    put32(out, fields ? 3 : 0);
-    put32(out, rowSize * height);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, bitsPerPixel == 8 ? 256 : 0);
-    put32(out, 0);
+    // 16 and 32 bits use bit fields so that every bit of the raw value survives.
     if (bitsPerPixel == 16)
-    {
-        put32(out, 0xf800);
-        put32(out, 0x07e0);
-        put32(out, 0x001f);
-    }
+        format = {width, height, bitsPerPixel, bmpBitFields, {0xf800, 0x07e0, 0x001f}, {}, pixelsPerMetre, 0};
     else if (bitsPerPixel == 32)
+        format = {width, height, bitsPerPixel, bmpBitFields, {0x00ff0000, 0x0000ff00, 0x000000ff}, {}, pixelsPerMetre, 0};
+    for (int i = 0; bitsPerPixel == 8 && i < paletteSize; i++)
     {
-        put32(out, 0x00ff0000);
-        put32(out, 0x0000ff00);
-        put32(out, 0x000000ff);
+        uint32_t grey = static_cast<uint32_t>(255 - i);
+        format.palette.push_back(grey << 16 | grey << 8 | grey);
     }
-    for (int i = 0; i < paletteSize / 4; i++)
-    {
-        uint8_t grey = static_cast<uint8_t>(255 - i);
-        out.push_back(static_cast<char>(grey));
-        out.push_back(static_cast<char>(grey));
-        out.push_back(static_cast<char>(grey));
-        out.push_back(0);
-    }
-    for (int y = height - 1; y >= 0; y--)
-    {
-        std::string row;
-        for (int x = 0; x < width; x++)
-        {
-            uint32_t v = values[static_cast<size_t>(y) * width + x];
-            for (int b = 0; b < bytes; b++)
-                row.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
-        }
-        row.resize(rowSize, '\0');
-        out += row;
-    }
-    if (!writeFile(path, out))
+    std::vector<uint8_t> file = encodeBmp(format, bmpRows(width, height, bitsPerPixel, values.data()));
+    if (!writeFile(path, std::string(file.begin(), file.end())))
         abort();
 }
 
@@ -132,7 +94,7 @@ DummyVideo::DummyVideo(int bitsPerPixel)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         abort();
-    surface = SDL_SetVideoMode(640, 480, bitsPerPixel, SDL_SWSURFACE);
+    surface = SDL_SetVideoMode(frameWidth, frameHeight, bitsPerPixel, SDL_SWSURFACE);
     if (!surface)
         abort();
 }

@@ -14,12 +14,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import game_facts  # noqa: E402
 import harness  # noqa: E402
 from harness import Game, wait_until  # noqa: E402
 
 POINTER_AT = (500, 300)   # frame pixels, away from every button
 SETTLE_TIMEOUT = 20       # seconds
-FRAME_SIZE = (640, 480)
+FRAME_SIZE = (game_facts.frameWidth, game_facts.frameHeight)
 
 
 def main():

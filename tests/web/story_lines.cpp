@@ -5,6 +5,7 @@
 
 #include "world/controls_hint.h"
 #include "world/ending.h"
+#include "world/motion.h"
 #include "world/narrative.h"
 
 namespace
@@ -39,7 +40,7 @@ void printLines(const char *const *lines)
 int main()
 {
     printf("{\"levels\":{");
-    for (int level = 1; level <= narrativeLevels; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         printf("%s\"%d\":", level > 1 ? "," : "", level);
         printLines(narrativeLines(level));

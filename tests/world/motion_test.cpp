@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "records/shared_records.h"
 #include "shell/game_main.h"
 #include "shell/input_state.h"
 #include "support/test_support.h"
@@ -62,7 +63,7 @@ protected:
 TEST_F(Motion, TheFirstStepFromRestUsesTheLargestScale)
 {
     // As after start-up: fps 0 before the first endFrame, nothing in reach.
-    place(1, 160, 120, 0, 0, 0);
+    place(1, bodyStartX, bodyStartY, 0, 0, 0);
     updatePlayer();
 
     EXPECT_EQ(playerBody.y, 120.63f);
@@ -86,7 +87,7 @@ TEST_F(Motion, FrameRateScalesTheStep)
     for (const auto &c : cases)
     {
         // Moving right at 1 unit per 1/60 s, nothing held, nothing in reach.
-        place(1, 160, 120, 1, 0, c.fps);
+        place(1, bodyStartX, bodyStartY, 1, 0, c.fps);
         updatePlayer();
         EXPECT_EQ(playerBody.x, c.x) << "fps " << c.fps;
     }
@@ -127,8 +128,8 @@ TEST_F(Motion, StoresAndConstantsAreSinglePrecision)
 TEST_F(Motion, RollingRightOnAFloor)
 {
     setWalls({floorUnderStart});
-    place(1, 160, 120);
-    inputState.keys[SDLK_RIGHT] = JustPressed;
+    place(1, bodyStartX, bodyStartY);
+    inputState.keys[keyRight] = JustPressed;
     updatePlayer();
 
     EXPECT_EQ(playerBody.x, 160.125f);
@@ -148,25 +149,25 @@ TEST_F(Motion, EveryRollInputCountsAndOppositeInputsCancel)
         float vx;
         std::vector<PadDirection> directions = {};
     } cases[] = {
-        {"left arrow", {SDLK_LEFT}, {}, -0.12f},
-        {"a", {SDLK_a}, {}, -0.12f},
+        {"left arrow", {keyLeft}, {}, -0.12f},
+        {"a", {keyA}, {}, -0.12f},
         {"button 2", {}, {2}, -0.12f},
         {"pad left", {}, {}, -0.12f, {PadLeft}},
-        {"right arrow", {SDLK_RIGHT}, {}, 0.12f},
-        {"d", {SDLK_d}, {}, 0.12f},
+        {"right arrow", {keyRight}, {}, 0.12f},
+        {"d", {keyD}, {}, 0.12f},
         {"button 6", {}, {6}, 0.12f},
         {"pad right", {}, {}, 0.12f, {PadRight}},
-        {"left and d", {SDLK_LEFT, SDLK_d}, {}, 0},
-        {"pad left and d", {SDLK_d}, {}, 0, {PadLeft}},
-        {"two left inputs count once", {SDLK_LEFT, SDLK_a}, {2}, -0.12f, {PadLeft}},
-        {"other keys, buttons and directions", {SDLK_UP, SDLK_DOWN, SDLK_w, SDLK_m}, {0, 1, 3, 7, 9}, 0,
+        {"left and d", {keyLeft, keyD}, {}, 0},
+        {"pad left and d", {keyD}, {}, 0, {PadLeft}},
+        {"two left inputs count once", {keyLeft, keyA}, {2}, -0.12f, {PadLeft}},
+        {"other keys, buttons and directions", {keyUp, keyDown, SDLK_w, keyM}, {0, 1, 3, 7, 9}, 0,
          {PadUp, PadDown}},
     };
 
     for (const auto &c : cases)
     {
         setWalls({floorUnderStart});
-        place(1, 160, 120);
+        place(1, bodyStartX, bodyStartY);
         hold(c.keys, c.buttons);
         for (PadDirection d : c.directions)
             inputState.padDirections[d] = Held;
@@ -196,7 +197,7 @@ TEST_F(Motion, SteeringIsExactlyWhatMovesTheBody)
     for (const Input &input : inputs)
     {
         setWalls({floorUnderStart});
-        place(1, 160, 120);
+        place(1, bodyStartX, bodyStartY);
         *input.state = JustPressed;
         bool down = anySteeringDown();
         updatePlayer();
@@ -211,8 +212,8 @@ TEST_F(Motion, SteeringIsExactlyWhatMovesTheBody)
 
 TEST_F(Motion, HeldRollApproachesThreeUnitsPerSixtieth)
 {
-    place(1, 160, 120);
-    inputState.keys[SDLK_RIGHT] = Held;
+    place(1, bodyStartX, bodyStartY);
+    inputState.keys[keyRight] = Held;
     float previous = 0;
 
     for (int step = 0; step < 400; step++)
@@ -234,8 +235,8 @@ TEST_F(Motion, SpaceOnAFloorJumpsAtAnUnscaledSpeed)
     for (int32_t fps : {60, 0, 300})
     {
         setWalls({floorUnderStart});
-        place(1, 160, 120, 0, 0, fps);
-        inputState.keys[SDLK_SPACE] = JustPressed;
+        place(1, bodyStartX, bodyStartY, 0, 0, fps);
+        inputState.keys[keySpace] = JustPressed;
         updatePlayer();
 
         EXPECT_EQ(playerBody.vy, -3.25f) << "fps " << fps;
@@ -248,7 +249,7 @@ TEST_F(Motion, EveryJumpInputWorks)
     for (int button : {0, 12, 13, 14, 15})
     {
         setWalls({floorUnderStart});
-        place(1, 160, 120);
+        place(1, bodyStartX, bodyStartY);
         inputState.joystickButtons[button] = Held;
         updatePlayer();
         EXPECT_EQ(playerBody.vy, -3.25f) << "button " << button;
@@ -258,8 +259,8 @@ TEST_F(Motion, EveryJumpInputWorks)
 TEST_F(Motion, HeldSpaceJumpsAgainAtEveryLanding)
 {
     setWalls({floorUnderStart});
-    place(1, 160, 120);
-    inputState.keys[SDLK_SPACE] = Held;
+    place(1, bodyStartX, bodyStartY);
+    inputState.keys[keySpace] = Held;
     int jumps = 0;
     float highest = 120;
 
@@ -302,7 +303,7 @@ TEST_F(Motion, OnlyAnUpwardPushGrounds)
     {
         setWalls(c.walls);
         place(1, c.x, c.y, c.vx, c.vy);
-        inputState.keys[SDLK_SPACE] = Held;
+        inputState.keys[keySpace] = Held;
         updatePlayer();
         EXPECT_EQ(playerBody.vy == -3.25f, c.jumps) << c.name << ": vy " << playerBody.vy;
     }
@@ -311,7 +312,7 @@ TEST_F(Motion, OnlyAnUpwardPushGrounds)
 TEST_F(Motion, TheBottomOfTheWorldStopsTheFallWithoutGrounding)
 {
     place(1, 160, 225);
-    inputState.keys[SDLK_SPACE] = Held;
+    inputState.keys[keySpace] = Held;
     updatePlayer();
 
     EXPECT_EQ(playerBody.y, 225.0f);
@@ -421,7 +422,7 @@ TEST_F(Motion, TheFirstAndLastLevelsHoldThePlayerInside)
         int32_t level;
         int key;
         float stop;
-    } cases[] = {{1, SDLK_LEFT, 15}, {13, SDLK_RIGHT, 305}};
+    } cases[] = {{1, keyLeft, 15}, {13, keyRight, 305}};
 
     for (const auto &c : cases)
     {
@@ -440,7 +441,7 @@ TEST_F(Motion, SidesFollowTheLevel)
 
     for (int32_t level = 1; level <= 13; level++)
     {
-        place(level, 160, 120);
+        place(level, bodyStartX, bodyStartY);
         updatePlayer();
         EXPECT_EQ(playerBody.sides, sides[level]) << "level " << level;
     }
@@ -475,22 +476,22 @@ TEST_F(Motion, RollingOrJumpingMarksThePlayerAsMoved)
     } cases[] = {
         {"nothing held, falling", false, {}, {}, false},
         {"nothing held, at rest", true, {}, {}, false},
-        {"space in the air", false, {SDLK_SPACE}, {}, false},
+        {"space in the air", false, {keySpace}, {}, false},
         {"button 12 in the air", false, {}, {12}, false},
-        {"space on the floor", true, {SDLK_SPACE}, {}, true},
+        {"space on the floor", true, {keySpace}, {}, true},
         {"button 15 on the floor", true, {}, {15}, true},
-        {"left arrow in the air", false, {SDLK_LEFT}, {}, true},
-        {"d on the floor", true, {SDLK_d}, {}, true},
+        {"left arrow in the air", false, {keyLeft}, {}, true},
+        {"d on the floor", true, {keyD}, {}, true},
         {"button 2", true, {}, {2}, true},
-        {"left and right cancelling", true, {SDLK_a, SDLK_RIGHT}, {}, true},
+        {"left and right cancelling", true, {keyA, keyRight}, {}, true},
         {"button 0 on the floor", true, {}, {0}, true},
-        {"escape, M and other keys; pause buttons", true, {SDLK_ESCAPE, SDLK_UP, SDLK_w, SDLK_m}, {7, 9}, false},
+        {"escape, M and other keys; pause buttons", true, {keyEscape, keyUp, SDLK_w, keyM}, {7, 9}, false},
     };
 
     for (const auto &c : cases)
     {
         setWalls(c.onFloor ? std::vector<LevelRect>{floorUnderStart} : std::vector<LevelRect>{});
-        place(1, 160, 120);
+        place(1, bodyStartX, bodyStartY);
         hold(c.keys, c.buttons, JustPressed);
         updatePlayer();
         EXPECT_EQ(controlsHint.playerHasMoved, c.moved) << c.name;
@@ -500,12 +501,12 @@ TEST_F(Motion, RollingOrJumpingMarksThePlayerAsMoved)
 TEST_F(Motion, OnceMovedThePlayerStaysMoved)
 {
     setWalls({floorUnderStart});
-    place(2, 160, 120);
-    inputState.keys[SDLK_RIGHT] = Held;
+    place(2, bodyStartX, bodyStartY);
+    inputState.keys[keyRight] = Held;
     updatePlayer();
     ASSERT_TRUE(controlsHint.playerHasMoved);
 
-    inputState.keys[SDLK_RIGHT] = Released;
+    inputState.keys[keyRight] = Released;
     for (int step = 0; step < 120; step++)
         updatePlayer();
     EXPECT_TRUE(controlsHint.playerHasMoved);

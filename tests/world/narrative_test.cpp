@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "world/motion.h"
+
 TEST(Narrative, EveryLevelHasItsLineCountsAndLengths)
 {
     const std::vector<std::vector<int>> lengths = {
@@ -14,9 +16,9 @@ TEST(Narrative, EveryLevelHasItsLineCountsAndLengths)
         {42, 44, 14}, {36, 38, 16}, {35, 44},     {46, 39},         {34, 19}, {15},
     };
 
-    ASSERT_EQ(static_cast<int>(lengths.size()), narrativeLevels);
+    ASSERT_EQ(static_cast<int>(lengths.size()), lastLevel);
     EXPECT_STREQ(narrativeLines(1)[0], "Wandering Polygons...");
-    for (int level = 1; level <= narrativeLevels; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         const char *const *lines = narrativeLines(level);
         const std::vector<int> &want = lengths[level - 1];

@@ -1,4 +1,5 @@
 // The painted frame: background, story lines, player and walls, in that order.
+#include "records/shared_records.h"
 #include "world/scene.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,11 @@ struct SceneScreen : ::testing::Test
 {
     void useScreen(int bitsPerPixel, Uint32 (*paint)(int, int, int))
     {
-        screen = makeSurface(640, 480, bitsPerPixel);
+        screen = makeSurface(frameWidth, frameHeight, bitsPerPixel);
         overlayAssets.fontSheet = paintFontSheet(paint);
         fillOverlayCells();
         levelGeometry.level = 0;
-        playerBody = PlayerBody{160, 120, 0, 0, 0, 4};
+        playerBody = PlayerBody{bodyStartX, bodyStartY, 0, 0, 0, 4};
         controlsHint = ControlsHint{};
         ending = Ending{};
     }
@@ -52,7 +53,7 @@ struct SceneScreen : ::testing::Test
     Uint32 mapped(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(screen->format, r, g, b); }
     bool isWhite(int x, int y) { return pixelAt(screen, x, y) == mapped(255, 255, 255); }
     bool isBlack(int x, int y) { return pixelAt(screen, x, y) == mapped(0, 0, 0); }
-    bool isGrey(int x, int y) { return pixelAt(screen, x, y) == mapped(175, 175, 175); }
+    bool isGrey(int x, int y) { return pixelAt(screen, x, y) == mapped(bodyGrey, bodyGrey, bodyGrey); }
 };
 
 // Each pixel as the scene colour it holds, '?' for anything else. SDL's own
@@ -64,7 +65,7 @@ std::string labelled(SDL_Surface *s)
     {
         char label;
         Uint8 r, g, b;
-    } colours[] = {{'.', 255, 255, 255}, {'#', 0, 0, 0}, {'o', 175, 175, 175}};
+    } colours[] = {{'.', 255, 255, 255}, {'#', 0, 0, 0}, {'o', bodyGrey, bodyGrey, bodyGrey}};
     std::string out;
 
     for (int y = 0; y < s->h; y++)
@@ -203,12 +204,12 @@ TEST_F(SceneScreen, TheControlsLineChangesNoPixelOutsideItsGlyphs)
     std::string with = labelled(screen);
 
     int inside = 0;
-    for (int y = 0; y < 480; y++)
+    for (int y = 0; y < frameHeight; y++)
     {
-        for (int x = 0; x < 640; x++)
+        for (int x = 0; x < frameWidth; x++)
         {
             bool inCells = x >= left && x < right && y >= 110 && y < 110 + 21;
-            size_t i = static_cast<size_t>(y) * 640 + x;
+            size_t i = static_cast<size_t>(y) * frameWidth + x;
             if (!inCells)
                 ASSERT_EQ(with[i], without[i]) << "(" << x << ", " << y << ")";
             else if (with[i] != without[i])
@@ -306,13 +307,13 @@ TEST_F(SceneScreen, WallsAreTwiceTheirWorldSizeTruncated)
 TEST_F(SceneScreen, WallsUseRawPixelZeroNotMappedBlack)
 {
     SDL_FreeSurface(screen);
-    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 8, 0, 0, 0, 0);
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, frameWidth, frameHeight, 8, 0, 0, 0, 0);
     SDL_Color colours[256];
     for (SDL_Color &c : colours)
         c = SDL_Color{255, 0, 0, 0};
     colours[1] = SDL_Color{0, 0, 0, 0};
     colours[2] = SDL_Color{255, 255, 255, 0};
-    colours[3] = SDL_Color{175, 175, 175, 0};
+    colours[3] = SDL_Color{bodyGrey, bodyGrey, bodyGrey, 0};
     SDL_SetColors(screen, colours, 0, 256);
     addWall(0, 0, 5, 5);
 
@@ -447,13 +448,13 @@ TEST_F(SceneScreen, TheClosingAndTheCardDrawOnlyInTheirPlaces)
         EXPECT_EQ(rgbAt(screen, left + 5, top + 10), want) << line;
     }
 
-    for (int y = 0; y < 480; y++)
+    for (int y = 0; y < frameHeight; y++)
     {
-        for (int x = 0; x < 640; x++)
+        for (int x = 0; x < frameWidth; x++)
         {
             bool inRows = y >= closingY && y < closingY + closingLineStep * (rows - 1) + 21;
             bool inCard = x >= cardLeft && x < cardLeft + cardWidth && y >= cardTop && y < cardTop + cardHeight;
-            size_t i = static_cast<size_t>(y) * 640 + x;
+            size_t i = static_cast<size_t>(y) * frameWidth + x;
             ASSERT_TRUE(inRows || inCard || with[i] == without[i]) << "(" << x << ", " << y << ")";
         }
     }

@@ -1,27 +1,29 @@
-// Turns the text maps level1.txt .. level13.txt into the game's level images:
-// 8-bit palettised BMPs, 320 x 240, index 0 white (open), index 1 black (wall).
+// Turns the text maps levelN.txt, one per level of the game, into its level images:
+// 8-bit palettised BMPs of the world's size, index 0 white (open), index 1
+// black (wall).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "draw/bmp_file.h"
 #include "level_text.h"
+#include "world/level_map.h"
+#include "world/motion.h"
 
 namespace
 {
 
-constexpr int levelCount = 13;
-constexpr int imageWidth = levelTextColumns * levelTextBlock;  // world units
-constexpr int imageHeight = levelTextRows * levelTextBlock;    // world units
+static_assert(levelTextColumns * levelTextBlock == worldWidth && levelTextRows * levelTextBlock == worldHeight,
+              "a text map covers the world");
 
-constexpr uint8_t openIndex = 0;
-constexpr uint8_t wallIndex = 1;
-constexpr int paletteSize = 2;
-constexpr int fileHeaderSize = 14;
-constexpr int infoHeaderSize = 40;
+constexpr uint32_t openIndex = 0;
+constexpr uint32_t wallIndex = 1;
+constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t black = 0x000000;
 constexpr int bitsPerPixel = 8;
-constexpr int32_t pixelsPerMetre = 2835; // 72 dots per inch, as most editors write
+constexpr uint32_t pixelsPerMetre = 2835; // 72 dots per inch, as most editors write
 
 bool readMap(const std::string &path, LevelText &map)
 {
@@ -41,55 +43,20 @@ bool readMap(const std::string &path, LevelText &map)
     return true;
 }
 
-void put16(std::vector<uint8_t> &out, uint32_t value)
+std::vector<uint8_t> encodeLevel(const LevelText &map)
 {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
+    std::vector<uint32_t> indices;
 
-void put32(std::vector<uint8_t> &out, uint32_t value)
-{
-    put16(out, value & 0xffff);
-    put16(out, value >> 16);
-}
-
-// BMP rows run bottom to top; 320 bytes a row needs no padding to 4 bytes.
-std::vector<uint8_t> encodeBmp(const LevelText &map)
-{
-    static_assert(imageWidth % 4 == 0, "BMP rows would need padding");
-    constexpr uint32_t pixelOffset = fileHeaderSize + infoHeaderSize + paletteSize * 4;
-    constexpr uint32_t pixelBytes = static_cast<uint32_t>(imageWidth) * imageHeight;
-    std::vector<uint8_t> out;
-
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, pixelOffset + pixelBytes);
-    put32(out, 0);
-    put32(out, pixelOffset);
-
-    put32(out, infoHeaderSize);
-    put32(out, imageWidth);
-    put32(out, imageHeight);
-    put16(out, 1); // planes
-    put16(out, bitsPerPixel);
-    put32(out, 0); // no compression
-    put32(out, pixelBytes);
-    put32(out, pixelsPerMetre);
-    put32(out, pixelsPerMetre);
-    put32(out, paletteSize);
-    put32(out, paletteSize);
-
-    // Palette entries are blue, green, red, reserved: white, then black.
-    const uint8_t palette[paletteSize][4] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
-    for (const auto &entry : palette)
-        out.insert(out.end(), entry, entry + 4);
-
-    for (int y = imageHeight - 1; y >= 0; y--)
+    indices.reserve(static_cast<size_t>(worldWidth) * worldHeight);
+    for (int y = 0; y < worldHeight; y++)
     {
-        for (int x = 0; x < imageWidth; x++)
-            out.push_back(levelTextWallAt(map, x, y) ? wallIndex : openIndex);
+        for (int x = 0; x < worldWidth; x++)
+            indices.push_back(levelTextWallAt(map, x, y) ? wallIndex : openIndex);
     }
-    return out;
+    // Both palette entries count as important, as the images have always said.
+    constexpr uint32_t paletteSize = 2;
+    return encodeBmp({worldWidth, worldHeight, bitsPerPixel, bmpPlain, {}, {white, black}, pixelsPerMetre, paletteSize},
+                     bmpRows(worldWidth, worldHeight, bitsPerPixel, indices.data()));
 }
 
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes)
@@ -120,14 +87,14 @@ int main(int argc, char **argv)
     std::string source = argv[1];
     std::string target = argv[2];
 
-    for (int level = 1; level <= levelCount; level++)
+    for (int level = firstLevel; level <= lastLevel; level++)
     {
         std::string name = "level" + std::to_string(level);
         LevelText map;
 
         if (!readMap(source + "/" + name + ".txt", map))
             return 1;
-        if (!writeFile(target + "/" + name + ".bmp", encodeBmp(map)))
+        if (!writeFile(target + "/" + name + ".bmp", encodeLevel(map)))
             return 1;
     }
     return 0;

@@ -1,9 +1,10 @@
 // The records that the shell shares with the overlay, the world and the
 // drawing code: the frame surface, the frame clock, the input of the pass and
-// the player's body. They sit at the bottom of the house so that every
-// include points downward; the comment on each says who writes it.
-#ifndef DRAW_SHARED_RECORDS_H
-#define DRAW_SHARED_RECORDS_H
+// the player's body. None of it is drawing: the records sit in a room of their
+// own below draw/, so that every include points downward; the comment on each
+// says who writes it.
+#ifndef RECORDS_SHARED_RECORDS_H
+#define RECORDS_SHARED_RECORDS_H
 
 #include <SDL.h>
 #include <cstdint>
@@ -57,8 +58,11 @@ constexpr int keyUp = 273;
 constexpr int keyDown = 274;
 constexpr int keyRight = 275;
 constexpr int keyLeft = 276;
+constexpr int keyF11 = 292;
 constexpr int keyRightShift = 303;
 constexpr int keyLeftShift = 304;
+constexpr int keyRightAlt = 307;
+constexpr int keyLeftAlt = 308;
 constexpr int joystickButtonCount = 20;
 constexpr int mouseButtonCount = 10;
 

@@ -1,5 +1,5 @@
 // Storage of the shared records; every one starts zeroed.
-#include "draw/shared_records.h"
+#include "records/shared_records.h"
 
 SDL_Surface *screen;
 FrameClock frameClock;
