@@ -10,7 +10,7 @@
 #include "world/body_events.h"
 #include "world/credits.h"
 #include "world/level_map.h"
-#include "world/motion.h"
+#include "world/steering.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "draw/font.h"
-#include "world/motion.h"
+#include "world/level_map.h"
 
 struct Ending
 {

@@ -15,6 +15,10 @@ struct LevelRect
     float h; // world units, rows covered
 };
 
+// The levels, numbered from the first screen to the hollow's.
+constexpr int32_t firstLevel = 1;
+constexpr int32_t lastLevel = 13;
+
 // The world every level map covers, one image pixel per world unit.
 constexpr int worldWidth = 320;  // world units
 constexpr int worldHeight = 240; // world units
@@ -24,7 +28,7 @@ constexpr int levelRectLimit = 9990;
 
 struct LevelGeometry
 {
-    int32_t level;                     // 1 to 13; 0 before startGame
+    int32_t level;                     // firstLevel to lastLevel; 0 before startGame
     LevelRect *rects[levelRectSlots];  // owning, slots 0 to count - 1
     int32_t count;
 };

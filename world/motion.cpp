@@ -1,7 +1,6 @@
 // Player motion and level progression, scaled by the measured frame rate.
 #include "world/motion.h"
 
-#include "records/bindings.h"
 #include "records/shared_records.h"
 #include "world/body_events.h"
 #include "world/collision.h"
@@ -25,17 +24,6 @@ constexpr float fallDamping = 0.005f;      // per 1/60 s
 constexpr float jumpVelocity = -3.25f;     // world units per 1/60 s
 
 } // namespace
-
-SteeringInputs steeringInputs()
-{
-    return {actionDown(RollLeft), actionDown(RollRight), actionDown(Jump)};
-}
-
-bool anySteeringDown()
-{
-    SteeringInputs held = steeringInputs();
-    return held.rollLeft || held.rollRight || held.jump;
-}
 
 float frameScale(int32_t fps)
 {

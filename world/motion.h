@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "records/shared_records.h"
-
-constexpr int32_t firstLevel = 1;
-constexpr int32_t lastLevel = 13;
+#include "world/level_map.h"
+#include "world/steering.h"
 
 // Where startGame puts the body, at the world's centre, and where it lands
 // across a level change: leaving a level at its right edge enters the next
@@ -33,18 +32,6 @@ struct LevelPlace
     float x; // world units
 };
 LevelPlace placeAfterExits(int32_t level, float x);
-
-// The roll and jump inputs down in this pass, each from its keys, pad
-// buttons and, for a roll, the pad's direction: all that updatePlayer reads.
-struct SteeringInputs
-{
-    bool rollLeft;
-    bool rollRight;
-    bool jump; // down, whether or not the body stands to take it
-};
-SteeringInputs steeringInputs();
-// Any roll or jump input down: the player is steering the body.
-bool anySteeringDown();
 
 // One step: inputs, gravity, move, collisions, bounds, damping, jump, exits.
 void updatePlayer();
