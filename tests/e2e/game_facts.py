@@ -12,8 +12,8 @@ import re
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HEADERS = (
     "records/shared_records.h",  # the frame's size, the key numbers
-    "world/level_map.h",         # the world's size
-    "world/motion.h",            # the level count, the start position
+    "world/level_map.h",         # the world's size, the level count
+    "world/motion.h",            # the start position
     "world/scene.h",             # the body's grey
     "shell/game_main.h",         # the pass length
 )

@@ -49,7 +49,7 @@ SAVE_BUTTON = (320, 215)     # pixels: "Save BMP screenshot" once the overlay is
 BUTTON_ROWS = (90, 240)      # pixels: where the open overlay's buttons are
 FLOOR_PROBE = (5, 470)       # pixels: black when the flat level's floor is there
 
-WORLD_WIDTH, WORLD_HEIGHT = 320, 240   # world units, one per level image pixel
+WORLD_WIDTH, WORLD_HEIGHT = game_facts.worldWidth, game_facts.worldHeight  # one per level image pixel
 FLOOR_TOP = 200           # world units: first row of the flat level's floor
 CEILING_BLOCK = (60, 20)  # world units: a block in the top-left corner, away from the body
 RIGHT_WALL = 290          # world units: first column of the wall at the right edge

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -146,9 +147,13 @@ uint32_t rgbAt(SDL_Surface *s, int x, int y)
 
 bool onSdl12Compat()
 {
-    // Its releases count on from 1.2.50; the classic library ended at 1.2.15.
-    constexpr Uint8 firstCompatPatch = 50;
-    return SDL_Linked_Version()->patch >= firstCompatPatch;
+    // The library the tests run on, which need not be the one they were built
+    // against; its version is told apart as scripts/sdl-kind does.
+    const SDL_version *linked = SDL_Linked_Version();
+    int major = 0, minor = 0, patch = 0;
+    std::sscanf(ZORVO_SDL12_COMPAT_FIRST, "%d.%d.%d", &major, &minor, &patch);
+    return std::make_tuple(int{linked->major}, int{linked->minor}, int{linked->patch}) >=
+           std::make_tuple(major, minor, patch);
 }
 
 bool decodeWithMixer(const std::string &path, int rate, int channels, std::vector<int16_t> &samples,

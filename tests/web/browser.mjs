@@ -10,8 +10,15 @@ import { waitFor } from './engines.mjs';
 
 export { ENGINES, POLL_MS, SPACE, engineName, launch, sleep, waitFor } from './engines.mjs';
 
-export const FRAME_WIDTH = 640;
-export const FRAME_HEIGHT = 480;
+// The frame's size, read from the game's own header rather than stated again.
+const RECORDS = fs.readFileSync(new URL('../../records/shared_records.h', import.meta.url), 'utf8');
+function gameConstant(name) {
+  const match = RECORDS.match(new RegExp(`^constexpr\\s+\\w+\\s+${name}\\s*=\\s*(\\d+)\\s*;`, 'm'));
+  if (!match) throw new Error(`records/shared_records.h names no ${name}`);
+  return Number(match[1]);
+}
+export const FRAME_WIDTH = gameConstant('frameWidth');
+export const FRAME_HEIGHT = gameConstant('frameHeight');
 // The overlay's buttons once it is shown: their centre lines, at x 320.
 export const BUTTONS = { x: 320, resume: 115, exit: 165, save: 215 };
 // Where the pointer lights a button: between these columns, and less than

@@ -397,13 +397,13 @@ TEST_F(Motion, NewWallsTakeEffectFromTheNextStep)
     ASSERT_EQ(mkdir("Media", 0755), 0);
     ASSERT_EQ(mkdir("Media/Game", 0755), 0);
     // Level 2 has a wall within reach of where the player arrives.
-    std::vector<uint32_t> values(320 * 240, 0);
+    std::vector<uint32_t> values(worldWidth * worldHeight, 0);
     for (int y = 90; y < 110; y++)
     {
         for (int x = 300; x < 310; x++)
-            values[y * 320 + x] = 1;
+            values[y * worldWidth + x] = 1;
     }
-    writeRawBmp("Media/Game/level2.bmp", 320, 240, 8, values);
+    writeRawBmp("Media/Game/level2.bmp", worldWidth, worldHeight, 8, values);
 
     place(3, 18.5f, 100, -1, 0);
     updatePlayer();
